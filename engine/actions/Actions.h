@@ -1,0 +1,337 @@
+// The concrete actions: moves, jumps, scales, rotations, skews, fades, tints, Bézier curves,
+// instant steps (place, show, hide, remove, call), delays, sequences, spawns, repeats,
+// frame animation and easing wrappers. Every class has a static create() returning a pooled
+// object (or null when its arguments make no sense, e.g. an empty sequence).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "actions/Action.h"
+#include "core/Math.h"
+
+namespace engine {
+
+class Animation;
+
+// ---- instant --------------------------------------------------------------------------------
+class Place : public ActionInstant { public: static Place* create(const Vec2& p); Place* clone() const override; void update(float t) override; private: Vec2 _p; };
+class Show : public ActionInstant { public: static Show* create(); Show* clone() const override; void update(float t) override; };
+class Hide : public ActionInstant { public: static Hide* create(); Hide* clone() const override; void update(float t) override; };
+class ToggleVisibility : public ActionInstant { public: static ToggleVisibility* create(); ToggleVisibility* clone() const override; void update(float t) override; };
+class RemoveSelf : public ActionInstant { public: static RemoveSelf* create(bool cleanup = true); RemoveSelf* clone() const override; void update(float t) override; private: bool _cleanup = true; };
+class CallFunc : public ActionInstant {
+public:
+    // A null function makes an action that does nothing.
+    static CallFunc* create(std::function<void()> func);
+    CallFunc* clone() const override;
+    void update(float t) override;
+private:
+    std::function<void()> _func;
+};
+class CallFuncN : public ActionInstant {
+public:
+    static CallFuncN* create(std::function<void(Node*)> func);
+    CallFuncN* clone() const override;
+    void update(float t) override;
+private:
+    std::function<void(Node*)> _func;
+};
+
+// ---- interval -------------------------------------------------------------------------------
+class DelayTime : public ActionInterval { public: static DelayTime* create(float d); DelayTime* clone() const override; void update(float t) override; };
+
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, const Vec2& delta);
+    MoveBy* clone() const override;
+    MoveBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    Vec2 _delta, _start, _previous;
+};
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    MoveTo* clone() const override;
+    void startWithTarget(Node* target) override;
+private:
+    Vec2 _end;
+};
+
+class JumpBy : public ActionInterval {
+public:
+    static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
+    JumpBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    Vec2 _delta, _start, _previous;
+    float _height = 0;
+    int _jumps = 1;
+};
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    JumpTo* clone() const override;
+    void startWithTarget(Node* target) override;
+private:
+    Vec2 _end;
+};
+
+struct BezierConfig { Vec2 endPosition, controlPoint_1, controlPoint_2; };
+class BezierBy : public ActionInterval {
+public:
+    static BezierBy* create(float duration, const BezierConfig& c);
+    BezierBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    BezierConfig _config;
+    Vec2 _start, _previous;
+};
+class BezierTo : public BezierBy {
+public:
+    static BezierTo* create(float duration, const BezierConfig& c);
+    BezierTo* clone() const override;
+    void startWithTarget(Node* target) override;
+private:
+    BezierConfig _toConfig;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float s);
+    static ScaleTo* create(float duration, float sx, float sy);
+    ScaleTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    float _startX = 1, _startY = 1, _endX = 1, _endY = 1, _deltaX = 0, _deltaY = 0;
+};
+class ScaleBy : public ScaleTo {
+public:
+    static ScaleBy* create(float duration, float s);
+    static ScaleBy* create(float duration, float sx, float sy);
+    ScaleBy* clone() const override;
+    void startWithTarget(Node* target) override;
+};
+
+class RotateTo : public ActionInterval {
+public:
+    // Rotates the shorter way round (the difference is normalised to [-180, 180]).
+    static RotateTo* create(float duration, float angle);
+    RotateTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+private:
+    float _dst = 0, _start = 0, _diff = 0;
+};
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float delta);
+    RotateBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+private:
+    float _delta = 0, _start = 0;
+};
+
+class SkewTo : public ActionInterval {
+public:
+    static SkewTo* create(float duration, float sx, float sy);
+    SkewTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    float _startX = 0, _startY = 0, _endX = 0, _endY = 0, _deltaX = 0, _deltaY = 0;
+};
+class SkewBy : public SkewTo {
+public:
+    static SkewBy* create(float duration, float dx, float dy);
+    SkewBy* clone() const override;
+    void startWithTarget(Node* target) override;
+};
+
+class FadeTo : public ActionInterval {
+public:
+    static FadeTo* create(float duration, uint8_t opacity);
+    FadeTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    uint8_t _to = 255, _from = 255;
+};
+class FadeIn : public FadeTo { public: static FadeIn* create(float duration); FadeIn* clone() const override; };
+class FadeOut : public FadeTo { public: static FadeOut* create(float duration); FadeOut* clone() const override; };
+
+class TintTo : public ActionInterval {
+public:
+    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
+    TintTo* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    Color3B _to, _from;
+};
+class TintBy : public ActionInterval {
+public:
+    static TintBy* create(float duration, int16_t dr, int16_t dg, int16_t db);
+    TintBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+private:
+    int16_t _dr = 0, _dg = 0, _db = 0, _fr = 0, _fg = 0, _fb = 0;
+};
+
+// ---- composition ----------------------------------------------------------------------------
+class Sequence : public ActionInterval {
+public:
+    // Nulls in the list are skipped; an empty list gives null.
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    Sequence* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    ~Sequence() override;
+private:
+    std::vector<FiniteTimeAction*> _actions;  // retained
+    std::size_t _current = 0;
+    float _currentElapsed = 0;
+};
+
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    Spawn* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ~Spawn() override;
+private:
+    std::vector<FiniteTimeAction*> _actions;  // retained
+};
+
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    Repeat* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool isDone() const override;
+    ~Repeat() override;
+private:
+    FiniteTimeAction* _inner = nullptr;
+    unsigned _times = 1, _total = 0;
+};
+
+class RepeatForever : public ActionInterval {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    RepeatForever* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    ~RepeatForever() override;
+    ActionInterval* getInnerAction() const { return _inner; }
+private:
+    ActionInterval* _inner = nullptr;
+};
+
+// Runs an action on another node than the one running it.
+class TargetedAction : public ActionInterval {
+public:
+    static TargetedAction* create(Node* target, FiniteTimeAction* action);
+    TargetedAction* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ~TargetedAction() override;
+private:
+    Node* _forced = nullptr;  // retained
+    FiniteTimeAction* _action = nullptr;
+};
+
+// Pictures shown one after another (see render/Animation.h for the frame list).
+class Animate : public ActionInterval {
+public:
+    static Animate* create(Animation* animation);
+    Animate* clone() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ~Animate() override;
+    Animation* getAnimation() const { return _animation; }
+private:
+    Animation* _animation = nullptr;
+    int _lastFrame = -1;
+    unsigned _executedLoops = 0;
+    void* _originalFrame = nullptr;  // SpriteFrame*, retained
+};
+
+// ---- easing ---------------------------------------------------------------------------------
+// Every ease wraps an interval action and remaps its progress.
+class ActionEase : public ActionInterval {
+public:
+    ~ActionEase() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    ActionInterval* getInnerAction() const { return _inner; }
+    virtual float ease(float t) const = 0;
+protected:
+    bool initWithAction(ActionInterval* action);
+    ActionInterval* _inner = nullptr;
+};
+
+#define ENGINE_DECLARE_EASE(Name)                                   \
+    class Name : public ActionEase {                                \
+    public:                                                         \
+        static Name* create(ActionInterval* action);                \
+        Name* clone() const override;                               \
+        float ease(float t) const override;                         \
+    };
+#define ENGINE_DECLARE_EASE_RATE(Name)                              \
+    class Name : public ActionEase {                                \
+    public:                                                         \
+        static Name* create(ActionInterval* action, float rateOrPeriod); \
+        Name* clone() const override;                               \
+        float ease(float t) const override;                         \
+    private:                                                        \
+        float _param = 0;                                           \
+    };
+
+ENGINE_DECLARE_EASE(EaseExponentialIn)
+ENGINE_DECLARE_EASE(EaseExponentialOut)
+ENGINE_DECLARE_EASE(EaseExponentialInOut)
+ENGINE_DECLARE_EASE(EaseSineIn)
+ENGINE_DECLARE_EASE(EaseSineOut)
+ENGINE_DECLARE_EASE(EaseSineInOut)
+ENGINE_DECLARE_EASE(EaseBackIn)
+ENGINE_DECLARE_EASE(EaseBackOut)
+ENGINE_DECLARE_EASE(EaseBackInOut)
+ENGINE_DECLARE_EASE(EaseBounceIn)
+ENGINE_DECLARE_EASE(EaseBounceOut)
+ENGINE_DECLARE_EASE(EaseBounceInOut)
+ENGINE_DECLARE_EASE(EaseQuadraticActionIn)
+ENGINE_DECLARE_EASE(EaseQuadraticActionOut)
+ENGINE_DECLARE_EASE(EaseQuadraticActionInOut)
+ENGINE_DECLARE_EASE_RATE(EaseIn)      // rate
+ENGINE_DECLARE_EASE_RATE(EaseOut)     // rate
+ENGINE_DECLARE_EASE_RATE(EaseInOut)   // rate
+ENGINE_DECLARE_EASE_RATE(EaseElasticIn)     // period (0.3 is the usual)
+ENGINE_DECLARE_EASE_RATE(EaseElasticOut)    // period
+ENGINE_DECLARE_EASE_RATE(EaseElasticInOut)  // period
+
+#undef ENGINE_DECLARE_EASE
+#undef ENGINE_DECLARE_EASE_RATE
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The director owns the frame: input → timers → actions → physics → drawing → release pool.
+// It also holds the scene stack with transitions, the view (design fitting) and the clock.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Ref.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Tears down every scene, timer and listener and forgets the view (tests start afresh).
+    static void reset();
+
+    // --- the view and design fitting ------------------------------------------------------
+    void setView(View* view);  // retained
+    View* getView() const { return _view; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const;  // the design resolution
+
+    // --- scenes ---------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);  // a transition scene may be passed
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    Scene* getRunningScene() const { return _runningScene; }
+    std::size_t getSceneCount() const { return _sceneStack.size(); }
+    // True while a transition scene runs (input is off meanwhile).
+    bool isInTransition() const;
+    // Ends the application after the current frame.
+    void end();
+    bool isEnded() const { return _ended; }
+
+    // --- the frame ------------------------------------------------------------------------
+    void setAnimationInterval(float seconds) { _animationInterval = seconds; }
+    float getAnimationInterval() const { return _animationInterval; }
+    // Runs one frame of `dt` seconds of game time (input already queued by the platform).
+    void mainLoop(float dt);
+    // Runs one frame of the standard interval.
+    void mainLoop();
+    // Stop/start the frame loop (the application going to the background and back).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return !_stopped; }
+    void pause();   // freezes timers and actions but keeps drawing
+    void resume();
+    bool isPaused() const { return _paused; }
+    // Game time since start, in seconds (advanced by mainLoop only).
+    double getTotalTime() const { return _totalTime; }
+    unsigned getTotalFrames() const { return _totalFrames; }
+    float getDeltaTime() const { return _deltaTime; }
+
+    // Drawing the running scene into the view's render target (no-op without a renderer).
+    void drawScene();
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* getRenderer() const { return _renderer; }
+    // Root transform from design points to frame pixels.
+    AffineTransform getDesignToFrameTransform() const;
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+
+    // Hooks the platform calls after each frame (e.g. to present the picture).
+    void setAfterFrameHook(std::function<void()> hook) { _afterFrame = std::move(hook); }
+
+private:
+    Director();
+    ~Director();
+    void init();
+    void purge();
+    void setNextScene();
+
+    View* _view = nullptr;
+    Renderer* _renderer = nullptr;  // not owned
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;
+    std::vector<Scene*> _sceneStack;  // retained
+    bool _sendCleanupToScene = false;
+    float _animationInterval = 1.0f / 60.0f;
+    double _totalTime = 0;
+    unsigned _totalFrames = 0;
+    float _deltaTime = 0;
+    bool _paused = false;
+    bool _stopped = false;
+    bool _ended = false;
+    std::function<void()> _afterFrame;
+};
+
+}  // namespace engine
