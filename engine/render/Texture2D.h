@@ -1,0 +1,85 @@
+// A picture ready for drawing: premultiplied RGBA8 texels (R, G, B, A bytes, texel row 0 first),
+// its size, the filtering used when it is drawn transformed (bilinear "antialias" or nearest),
+// and the key it is cached under. Render targets draw straight into their texture's texels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Ref.h"
+
+namespace engine {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D();
+    ~Texture2D() override;
+
+    // A new pooled texture from a picture (premultiplies), or null for an empty picture.
+    static Texture2D* createWithImage(Image* image);
+    // A new pooled texture of premultiplied RGBA8 texels (copied), or null on bad sizes.
+    static Texture2D* createWithData(const uint8_t* premultipliedRGBA, int width, int height);
+
+    bool initWithImage(Image* image);
+    bool initWithData(const uint8_t* premultipliedRGBA, int width, int height);
+    // Transparent black texels of the given size.
+    bool initWithSize(int width, int height);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // Size in points (one texel is one point).
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+
+    // Texels as packed 32-bit values: byte order R, G, B, A in memory (R in the low byte on
+    // little-endian machines), premultiplied, `width` texels per row, row 0 first.
+    const uint32_t* getTexels() const { return _texels.empty() ? nullptr : _texels.data(); }
+    uint32_t* getMutableTexels() { return _texels.empty() ? nullptr : _texels.data(); }
+    uint32_t texelAt(int x, int y) const { return _texels[std::size_t(y) * _width + x]; }
+
+    // Bilinear filtering when scaled or rotated (the default) / nearest texel.
+    void setAntiAliasTexParameters() { _antialias = true; }
+    void setAliasTexParameters() { _antialias = false; }
+    bool isAntialias() const { return _antialias; }
+
+    bool hasPremultipliedAlpha() const { return true; }
+    // False when made from a picture without alpha (all texels opaque): drawing may skip blending.
+    bool hasAlpha() const { return _hasAlpha; }
+    void setHasAlpha(bool hasAlpha) { _hasAlpha = hasAlpha; }
+
+    // The path (or key) it was loaded from; empty for made-up textures.
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+    // Straight-alpha picture of the texels (row 0 becomes the top row), pooled; null if empty.
+    Image* newImage() const;
+
+    // Bumped whenever the texels change through a render target (lets users cache derived data).
+    unsigned getGeneration() const { return _generation; }
+    void touch() { ++_generation; }
+
+private:
+    std::vector<uint32_t> _texels;
+    int _width = 0, _height = 0;
+    bool _antialias = true;
+    bool _hasAlpha = true;
+    unsigned _generation = 0;
+    std::string _path;
+};
+
+// Packs straight RGBA into a premultiplied texel, and back.
+uint32_t premultiplyRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+void unpremultiplyTexel(uint32_t texel, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a);
+inline uint8_t texelR(uint32_t t) { return uint8_t(t); }
+inline uint8_t texelG(uint32_t t) { return uint8_t(t >> 8); }
+inline uint8_t texelB(uint32_t t) { return uint8_t(t >> 16); }
+inline uint8_t texelA(uint32_t t) { return uint8_t(t >> 24); }
+inline uint32_t makeTexel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// Textures by file path: each picture file is decoded once and shared; unused ones can be
+// dropped (a screen change) or one dropped by key (a picture that is about to be rewritten).
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "core/Ref.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Drops every texture (tests start afresh).
+    static void destroyInstance();
+
+    // The texture of the picture at `path` (searched through the file search paths), loaded
+    // on first use. Null and one log line when the file is missing or not a readable picture;
+    // a failed path is tried again on the next call.
+    Texture2D* addImage(const std::string& path);
+    // A texture made from a picture in memory, cached under `key` (an existing key wins).
+    Texture2D* addImage(Image* image, const std::string& key);
+    // The cached texture for the key (path as given or resolved), or null.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    // Drops textures no one else holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    std::size_t count() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    std::string keyFor(const std::string& path) const;
+
+    std::unordered_map<std::string, Texture2D*> _textures;  // retained
+};
+
+}  // namespace engine
