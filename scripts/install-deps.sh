@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
   libpixman-1-dev libpugixml-dev nlohmann-json3-dev
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev
   python3 python3-cairo sox libsox-fmt-mp3 espeak-ng lame
