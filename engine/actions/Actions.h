@@ -15,6 +15,7 @@
 namespace engine {
 
 class Animation;
+class SpriteFrame;
 
 // ---- instant --------------------------------------------------------------------------------
 class Place : public ActionInstant { public: static Place* create(const Vec2& p); Place* clone() const override; void update(float t) override; private: Vec2 _p; };
@@ -274,7 +275,8 @@ private:
     Animation* _animation = nullptr;
     int _lastFrame = -1;
     unsigned _executedLoops = 0;
-    void* _originalFrame = nullptr;  // SpriteFrame*, retained
+    SpriteFrame* _originalFrame = nullptr;  // retained
+    std::vector<float> _splitTimes;         // start of each frame as a share of one play
 };
 
 // ---- easing ---------------------------------------------------------------------------------
