@@ -12,6 +12,15 @@ namespace engine {
 
 class Node;
 
+// Relative slack when comparing accumulated frame time with a duration: float sums of 1/60 s
+// drift by a few millionths, which must not cost a whole frame.
+inline constexpr float kTimeTolerance = 2e-5f;
+
+// True when `elapsed` has reached `duration` (within the float drift of summed frame times).
+inline bool timeReached(float elapsed, float duration) {
+    return elapsed >= duration - duration * kTimeTolerance;
+}
+
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -55,8 +64,8 @@ class ActionInstant : public FiniteTimeAction {
 public:
     bool isDone() const override { return _done; }
     void startWithTarget(Node* target) override;
+    // Instant actions use no time: all of a step's dt is left over for what follows.
     void step(float dt) override;
-    // Time the action did not use in its step (handed to the next action of a sequence).
 
 protected:
     bool _done = false;
@@ -116,13 +125,19 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(Node* target) const;
     // Steps every action of every unpaused target; actions may add or remove actions.
+    // Actions added during the update (or while new actions are held) start with the next one.
     void update(float dt);
+    // The director holds new actions while its timers run: an action started by a timer at
+    // the end of a frame's time gets its first time step in the next frame.
+    void holdNewActions(bool hold) { _holdNew = hold; }
 
 private:
     struct Element;
     Element* find(const Node* target) const;
+    void removeElement(Element* element);
     std::vector<Element*> _elements;
     bool _updating = false;
+    bool _holdNew = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 class Scene;
 class Image;
+class Renderer;
 
 class Headless {
 public:
@@ -40,6 +41,9 @@ public:
     Scene* runningScene() const;
     // Draws the running scene into a frame-sized picture (needs render = true), or null.
     Image* screenshot();
+
+private:
+    Renderer* _renderer = nullptr;  // owned
 };
 
 }  // namespace engine

@@ -39,6 +39,23 @@ public:
     const Rect& getViewportRect() const { return _viewport; }
     // Frame pixel (origin top-left, y down) to design point (origin bottom-left, y up).
     Vec2 frameToDesign(float px, float py) const;
+    // Design point to frame pixel, as a transform (the inverse of frameToDesign).
+    AffineTransform getDesignToFrameTransform() const;
+
+    // Fitting a design of width × height to the frame without cropping and without borders:
+    // the uniform scale is the smaller of the two frame/design ratios; the real design size is
+    // the frame divided by that scale (at least the design, larger in one direction when the
+    // aspect ratios differ); the offset centres the design inside the real design size.
+    struct DesignFit {
+        float scale = 1;              // frame pixels per design point
+        Size realDesignSize;          // design points that cover the whole frame
+        float realDesignScale = 1;    // 1 / scale
+        Vec2 designOffset;            // (real design size - design size) / 2
+    };
+    static DesignFit computeDesignFit(const Size& framePixels, const Size& design);
+    // Computes the fit for the current frame and makes the real design size the design
+    // resolution (shown whole, uniformly scaled).
+    DesignFit fitDesignResolution(float width, float height);
 
     // Framebuffer attributes asked for by the application; the CPU renderer keeps colour and
     // stencil (depth is unused).
@@ -58,6 +75,7 @@ protected:
 
     Size _frameSize{640, 960};
     Size _designSize{640, 960};
+    Size _requestedDesignSize{640, 960};  // as asked; fixed-width/height policies adapt _designSize
     ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
     float _scaleX = 1, _scaleY = 1;
     Rect _viewport{0, 0, 640, 960};

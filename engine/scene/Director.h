@@ -41,6 +41,8 @@ public:
     std::size_t getSceneCount() const { return _sceneStack.size(); }
     // True while a transition scene runs (input is off meanwhile).
     bool isInTransition() const;
+    // True if the scene is on the scene stack (the running scene or one below it).
+    bool isSceneInStack(const Scene* scene) const;
     // Ends the application after the current frame.
     void end();
     bool isEnded() const { return _ended; }
@@ -68,7 +70,8 @@ public:
     void drawScene();
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
-    // Root transform from design points to frame pixels.
+    // Root transform from design points (origin bottom-left, y up) to frame pixels (origin
+    // top-left, y down), with the view's fitting applied.
     AffineTransform getDesignToFrameTransform() const;
 
     Scheduler* getScheduler() const { return _scheduler; }
@@ -84,6 +87,8 @@ private:
     void init();
     void purge();
     void setNextScene();
+    void purgeScenes();
+    void dropFromStack(Scene* scene);
 
     View* _view = nullptr;
     Renderer* _renderer = nullptr;  // not owned

@@ -130,7 +130,10 @@ public:
 
     // --- lifecycle -------------------------------------------------------------------------
     // Called in this order, propagated to children; a child added to a running node gets
-    // onEnter and onEnterTransitionDidFinish at once.
+    // onEnter and onEnterTransitionDidFinish at once. onEnter, onEnterTransitionDidFinish and
+    // onExitTransitionDidStart reach the node before its children; onExit reaches the children
+    // first, then the node. onEnter resumes the node's timers, actions, event listeners and
+    // components; onExit pauses them.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -191,6 +194,7 @@ public:
     Node();  // prefer create(); public so that helpers like createPooled<T> can construct
 
 protected:
+    friend class Scene;  // tears its children down before its physics world
     void childrenChanged();
     void setParent(Node* parent) { _parent = parent; }
     void insertChild(Node* child, int z);
@@ -217,6 +221,7 @@ protected:
     std::vector<Node*> _children;
     bool _reorderDirty = false;
     bool _running = false;
+    bool _isTransitionFinished = false;  // between onEnterTransitionDidFinish and onExitTransitionDidStart
     std::vector<Component*> _components;
 };
 

@@ -1,0 +1,20 @@
+// Everything the engine offers, in one include.
+#pragma once
+
+#include "actions/Action.h"
+#include "actions/Actions.h"
+#include "core/FileUtils.h"
+#include "core/Log.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "events/Events.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/Headless.h"
+#include "platform/View.h"
+#include "render/Renderer.h"
+#include "scene/Component.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+#include "scene/Scheduler.h"
+#include "scene/Transition.h"
