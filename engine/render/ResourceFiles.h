@@ -14,10 +14,7 @@ std::string resolvePath(const std::string& path);
 bool readFile(const std::string& path, std::vector<uint8_t>& out, std::string& reason);
 // The folder part of a path with its trailing '/' ("" for none).
 std::string folderOf(const std::string& path);
-
-}  // namespace engine::render_detail
-
-namespace engine::render_detail {
-// The folder files are saved into (ends with '/'; "" for the working folder).
+// The folder files are saved into (ends with '/').
 std::string writablePath();
+
 }  // namespace engine::render_detail
