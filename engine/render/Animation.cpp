@@ -187,7 +187,8 @@ void Animate::startWithTarget(Node* target) {
 
 void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(_target);
-    if (sprite && _animation->getRestoreOriginalFrame() && _originalFrame) sprite->setSpriteFrame(_originalFrame);
+    if (sprite && _animation->getRestoreOriginalFrame() && _originalFrame)
+        sprite->setSpriteFrame(_originalFrame);
     ActionInterval::stop();
 }
 

@@ -38,7 +38,8 @@ public:
     // Each frame one unit of `delayPerUnit` seconds.
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
                                              unsigned loops = 1);
-    static Animation* create(const std::vector<AnimationFrame*>& frames, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<AnimationFrame*>& frames, float delayPerUnit,
+                             unsigned loops = 1);
     ~Animation() override;
 
     // Adds one frame of one unit. A picture that cannot be loaded is skipped (one log line).

@@ -151,7 +151,8 @@ void FragmentProgram::run(const FragmentSpan& span, uint32_t* out, uint8_t* keep
         f.u = span.u[i];
         f.v = span.v[i];
         f.color = texelToColor4F(span.color[i]);
-        f.texel = span.texture ? texelToColor4F(sample(span.texture, f.u, f.v, span.bilinear)) : Color4F(1, 1, 1, 1);
+        f.texel = span.texture ? texelToColor4F(sample(span.texture, f.u, f.v, span.bilinear))
+                               : Color4F(1, 1, 1, 1);
         Color4F result;
         if (_pixel(*this, f, result)) {
             out[i] = color4FToTexel(result);

@@ -36,9 +36,9 @@ struct FragmentSpan {
 // One pixel, for per-pixel programs.
 struct Fragment {
     int x = 0, y = 0;
-    float u = 0, v = 0;       // normalised texture coordinates
-    Color4F color;            // the draw's colour (premultiplied)
-    Color4F texel;            // the draw's texture sampled at (u, v), premultiplied (white if none)
+    float u = 0, v = 0;  // normalised texture coordinates
+    Color4F color;       // the draw's colour (premultiplied)
+    Color4F texel;       // the draw's texture sampled at (u, v), premultiplied (white if none)
     const Texture2D* texture = nullptr;
 };
 
@@ -48,7 +48,8 @@ public:
     using SpanFunction = std::function<void(const FragmentProgram& program, const FragmentSpan& span,
                                             uint32_t* out, uint8_t* keep)>;
     // Returns false to discard the pixel; otherwise writes the premultiplied result.
-    using PixelFunction = std::function<bool(const FragmentProgram& program, const Fragment& in, Color4F& out)>;
+    using PixelFunction =
+        std::function<bool(const FragmentProgram& program, const Fragment& in, Color4F& out)>;
 
     static FragmentProgram* createWithSpanFunction(const std::string& name, SpanFunction function);
     static FragmentProgram* createWithPixelFunction(const std::string& name, PixelFunction function);

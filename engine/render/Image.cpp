@@ -165,7 +165,8 @@ bool jpegDecode(const uint8_t* data, std::size_t length, JpegDecoded& out) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(length));
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > unsigned(Image::kMaxDimension) ||
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        cinfo.image_width > unsigned(Image::kMaxDimension) ||
         cinfo.image_height > unsigned(Image::kMaxDimension)) {
         std::snprintf(jerr.message, sizeof jerr.message, "picture size out of range");
         std::longjmp(jerr.jump, 1);

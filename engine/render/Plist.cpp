@@ -1,12 +1,11 @@
 // XML property-list reading with pugixml.
 #include "render/Plist.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "render/ResourceFiles.h"
 
@@ -75,28 +74,36 @@ PlistValue PlistValue::makeArray() {
 
 std::string PlistValue::asString(const std::string& fallback) const {
     switch (_type) {
-        case Type::STRING: return _string;
-        case Type::INTEGER: return std::to_string(_int);
+        case Type::STRING:
+            return _string;
+        case Type::INTEGER:
+            return std::to_string(_int);
         case Type::REAL: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g", _real);
             return buf;
         }
-        case Type::BOOLEAN: return _bool ? "true" : "false";
-        default: return fallback;
+        case Type::BOOLEAN:
+            return _bool ? "true" : "false";
+        default:
+            return fallback;
     }
 }
 
 double PlistValue::asDouble(double fallback) const {
     switch (_type) {
-        case Type::INTEGER: return double(_int);
-        case Type::REAL: return _real;
-        case Type::BOOLEAN: return _bool ? 1 : 0;
+        case Type::INTEGER:
+            return double(_int);
+        case Type::REAL:
+            return _real;
+        case Type::BOOLEAN:
+            return _bool ? 1 : 0;
         case Type::STRING: {
             double v;
             return parseNumber(_string, v) ? v : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
@@ -116,9 +123,12 @@ int PlistValue::asInt(int fallback) const {
 
 bool PlistValue::asBool(bool fallback) const {
     switch (_type) {
-        case Type::BOOLEAN: return _bool;
-        case Type::INTEGER: return _int != 0;
-        case Type::REAL: return _real != 0;
+        case Type::BOOLEAN:
+            return _bool;
+        case Type::INTEGER:
+            return _int != 0;
+        case Type::REAL:
+            return _real != 0;
         case Type::STRING:
             if (_string == "true" || _string == "YES" || _string == "yes") return true;
             if (_string == "false" || _string == "NO" || _string == "no") return false;
@@ -127,7 +137,8 @@ bool PlistValue::asBool(bool fallback) const {
                 if (parseNumber(_string, v)) return v != 0;
             }
             return fallback;
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
@@ -225,8 +236,9 @@ bool convert(const pugi::xml_node& node, PlistValue& out, int depth, std::string
         char* end = nullptr;
         long long i = std::strtoll(text.c_str(), &end, 10);
         out = (end && *end == '\0') ? PlistValue::makeInteger(i)
-                                    : PlistValue::makeInteger(v > 9.2e18 ? INT64_MAX : v < -9.2e18 ? INT64_MIN
-                                                                                                  : int64_t(v));
+                                    : PlistValue::makeInteger(v > 9.2e18    ? INT64_MAX
+                                                              : v < -9.2e18 ? INT64_MIN
+                                                                            : int64_t(v));
         return true;
     }
     if (std::strcmp(name, "real") == 0) {
@@ -357,16 +369,23 @@ bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
     bool padding = false;
     for (char ch : text) {
         int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
+        if (ch >= 'A' && ch <= 'Z')
+            v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z')
+            v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9')
+            v = ch - '0' + 52;
+        else if (ch == '+')
+            v = 62;
+        else if (ch == '/')
+            v = 63;
         else if (ch == '=') {
             padding = true;
             continue;
-        } else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        else return false;
+        } else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t')
+            continue;
+        else
+            return false;
         if (padding) return false;  // data after padding
         acc = (acc << 6) | uint32_t(v);
         bits += 6;

@@ -38,8 +38,8 @@ inline uint32_t mulChannels(uint32_t x, uint32_t c) {
         uint32_t t = a * b + 128;
         return (t + (t >> 8)) >> 8;
     };
-    return m(x & 255, c & 255) | m((x >> 8) & 255, (c >> 8) & 255) << 8 | m((x >> 16) & 255, (c >> 16) & 255) << 16 |
-           m(x >> 24, c >> 24) << 24;
+    return m(x & 255, c & 255) | m((x >> 8) & 255, (c >> 8) & 255) << 8 |
+           m((x >> 16) & 255, (c >> 16) & 255) << 16 | m(x >> 24, c >> 24) << 24;
 }
 
 // (a * (256 - f) + b * f) / 256 per channel, f in 0..256.
@@ -50,7 +50,8 @@ inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
     return (rb & kMaskRB) | (ag & ~kMaskRB);
 }
 
-inline uint32_t bilinearPacked(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+inline uint32_t bilinearPacked(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                               uint32_t fy) {
     if ((t00 | t10 | t01 | t11) == 0) return 0;
     return lerpPacked(lerpPacked(t00, t10, fx), lerpPacked(t01, t11, fx), fy);
 }
@@ -72,16 +73,26 @@ inline uint32_t div255(uint32_t x) { return (x + 127) / 255; }
 template <BlendFactor F>
 inline uint32_t factor(uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
     switch (F) {
-        case BlendFactor::ZERO: return 0;
-        case BlendFactor::ONE: return 255;
-        case BlendFactor::SRC_COLOR: return sc;
-        case BlendFactor::ONE_MINUS_SRC_COLOR: return 255 - sc;
-        case BlendFactor::SRC_ALPHA: return sa;
-        case BlendFactor::ONE_MINUS_SRC_ALPHA: return 255 - sa;
-        case BlendFactor::DST_ALPHA: return da;
-        case BlendFactor::ONE_MINUS_DST_ALPHA: return 255 - da;
-        case BlendFactor::DST_COLOR: return dc;
-        case BlendFactor::ONE_MINUS_DST_COLOR: return 255 - dc;
+        case BlendFactor::ZERO:
+            return 0;
+        case BlendFactor::ONE:
+            return 255;
+        case BlendFactor::SRC_COLOR:
+            return sc;
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return 255 - sc;
+        case BlendFactor::SRC_ALPHA:
+            return sa;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 255 - sa;
+        case BlendFactor::DST_ALPHA:
+            return da;
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 255 - da;
+        case BlendFactor::DST_COLOR:
+            return dc;
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return 255 - dc;
     }
     return 0;
 }
@@ -98,14 +109,15 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d) {
 }
 
 template <BlendFactor S, BlendFactor D>
-void blendSpanGeneric(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
-                      int n) {
+void blendSpanGeneric(uint32_t* __restrict dst, const uint32_t* __restrict src,
+                      const uint8_t* __restrict mask, int n) {
     for (int i = 0; i < n; ++i)
         if (!mask || mask[i]) dst[i] = blendPixel<S, D>(src[i], dst[i]);
 }
 
 // (ONE, ONE_MINUS_SRC_ALPHA): the premultiplied "over" of every picture.
-void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask, int n) {
+void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
     if (mask) {
         for (int i = 0; i < n; ++i) {
             uint32_t s = src[i];
@@ -124,7 +136,8 @@ void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, con
 }
 
 // (ONE, ZERO): copy.
-void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask, int n) {
+void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
     if (!mask) {
         std::memcpy(dst, src, std::size_t(n) * 4);
         return;
@@ -135,9 +148,12 @@ void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, con
 
 template <BlendFactor S, BlendFactor D>
 constexpr BlendSpanFn pickBlend() {
-    if constexpr (S == BlendFactor::ONE && D == BlendFactor::ONE_MINUS_SRC_ALPHA) return blendSpanOver;
-    else if constexpr (S == BlendFactor::ONE && D == BlendFactor::ZERO) return blendSpanCopy;
-    else return blendSpanGeneric<S, D>;
+    if constexpr (S == BlendFactor::ONE && D == BlendFactor::ONE_MINUS_SRC_ALPHA)
+        return blendSpanOver;
+    else if constexpr (S == BlendFactor::ONE && D == BlendFactor::ZERO)
+        return blendSpanCopy;
+    else
+        return blendSpanGeneric<S, D>;
 }
 
 constexpr int kFactors = 10;
@@ -240,8 +256,8 @@ struct RasterAccess {
     Renderer* renderer = nullptr;
 
     static void run(Renderer& r, RasterAccess& d, const Vec2* poly, int n);
-    static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out, uint8_t* keep,
-                          bool& anyDiscard);
+    static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out,
+                          uint8_t* keep, bool& anyDiscard);
 };
 
 void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n, uint32_t* __restrict out,
@@ -273,7 +289,8 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
                     return uint32_t(std::clamp(c + 0.5f, 0.0f, 255.0f));
                 };
                 uint32_t a = ch(d.ca);
-                col[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 | a << 24;
+                col[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 |
+                         a << 24;
             }
         }
         FragmentSpan span;
@@ -300,9 +317,12 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
         } else {
             for (int i = 0; i < n; ++i) {
                 float xi = X + float(i);
-                auto ch = [&](const Linear& l) { return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f)); };
+                auto ch = [&](const Linear& l) {
+                    return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f));
+                };
                 uint32_t a = ch(d.ca);
-                out[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 | a << 24;
+                out[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 |
+                         a << 24;
             }
         }
         return;
@@ -394,9 +414,9 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
 
     // Straight blit: texel centres land on pixel centres one to one (mirrored vertically, as
     // texel rows run downwards), colour white, no program, no stencil writing.
-    const bool blit = d.texels && !d.program && d.constColor && !writeStencil && d.s.a == 1.0f && d.s.b == 0.0f &&
-                      d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) && d.s.c == std::floor(d.s.c) &&
-                      d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
+    const bool blit = d.texels && !d.program && d.constColor && !writeStencil && d.s.a == 1.0f &&
+                      d.s.b == 0.0f && d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) &&
+                      d.s.c == std::floor(d.s.c) && d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
 
     r._scratchOut.resize(std::size_t(W));
     r._scratchKeep.resize(std::size_t(W));
@@ -641,8 +661,9 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
         d.minJ = int(std::floor(ry0));
         d.maxJ = std::max(d.minJ, int(std::ceil(ry1)) - 1);
     }
-    Vec2 poly[4] = {m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
-                    m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    Vec2 poly[4] = {
+        m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     for (const Vec2& v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
     RasterAccess::run(*this, d, poly, 4);
@@ -679,8 +700,8 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         d.t = plane(A.v, B.v, C.v);
         if (d.texels) {
             const float lim = 16384.0f;  // keeps 16.16 fixed point in range
-            if (!(std::fabs(A.u) < lim && std::fabs(B.u) < lim && std::fabs(C.u) < lim && std::fabs(A.v) < lim &&
-                  std::fabs(B.v) < lim && std::fabs(C.v) < lim))
+            if (!(std::fabs(A.u) < lim && std::fabs(B.u) < lim && std::fabs(C.u) < lim &&
+                  std::fabs(A.v) < lim && std::fabs(B.v) < lim && std::fabs(C.v) < lim))
                 continue;
             float u0 = std::min({A.u, B.u, C.u}), u1 = std::max({A.u, B.u, C.u});
             float v0 = std::min({A.v, B.v, C.v}), v1 = std::max({A.v, B.v, C.v});

@@ -16,8 +16,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     return createWithTexture(texture, rect, false, Vec2(), rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                            const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
     auto* f = new SpriteFrame();
     if (!f->initWithTexture(texture, rect, rotated, offset, originalSize)) {
         delete f;

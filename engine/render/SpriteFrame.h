@@ -19,8 +19,8 @@ public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     // `rect` is the displayed (unrotated) size at its texel origin; when `rotated`, the texels
     // occupy rect.size.height × rect.size.width in the texture.
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,

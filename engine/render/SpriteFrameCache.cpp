@@ -40,7 +40,8 @@ bool readFrame(const PlistValue& f, int format, Rect& rect, bool& rotated, Vec2&
         if (f.has("spriteOffset") && !plist::parseVec2(f["spriteOffset"].asString(), ox, oy)) return false;
         offset = Vec2(ox, oy);
         float sw = w, sh = h;
-        if (f.has("spriteSourceSize") && !plist::parseVec2(f["spriteSourceSize"].asString(), sw, sh)) return false;
+        if (f.has("spriteSourceSize") && !plist::parseVec2(f["spriteSourceSize"].asString(), sw, sh))
+            return false;
         original = Size(sw, sh);
         rotated = f["textureRotated"].asBool();
         for (const PlistValue& a : f["aliases"].array())
@@ -59,7 +60,8 @@ bool readFrame(const PlistValue& f, int format, Rect& rect, bool& rotated, Vec2&
     } else {
         return false;
     }
-    if (!(rect.size.width > 0 && rect.size.height > 0) || rect.origin.x < 0 || rect.origin.y < 0) return false;
+    if (!(rect.size.width > 0 && rect.size.height > 0) || rect.origin.x < 0 || rect.origin.y < 0)
+        return false;
     if (!(original.width > 0 && original.height > 0)) original = rect.size;
     return true;
 }
@@ -93,11 +95,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         texturePath = withExtension(plistPath, ".png");
     } else {
         texturePath = render_detail::folderOf(full.empty() ? plistPath : full) + textureName;
-        if (render_detail::resolvePath(texturePath).empty() && !render_detail::resolvePath(textureName).empty())
+        if (render_detail::resolvePath(texturePath).empty() &&
+            !render_detail::resolvePath(textureName).empty())
             texturePath = textureName;
     }
     if (render_detail::resolvePath(texturePath).empty()) {
-        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(), texturePath.c_str());
+        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(),
+            texturePath.c_str());
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
@@ -110,7 +114,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
     if (_loadedFiles.count(plistPath)) return true;
     if (render_detail::resolvePath(textureFile).empty()) {
-        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(), textureFile.c_str());
+        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(),
+            textureFile.c_str());
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
@@ -149,7 +154,8 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
     return addFramesFromValue(&root, texture, "(memory)");
 }
 
-bool SpriteFrameCache::addFramesFromValue(const void* rootPtr, Texture2D* texture, const std::string& source) {
+bool SpriteFrameCache::addFramesFromValue(const void* rootPtr, Texture2D* texture,
+                                          const std::string& source) {
     const PlistValue& root = *static_cast<const PlistValue*>(rootPtr);
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) {
@@ -171,7 +177,8 @@ bool SpriteFrameCache::addFramesFromValue(const void* rootPtr, Texture2D* textur
         Size original;
         std::vector<std::string> aliases;
         const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
-        bool ok = entry.second.isDict() && readFrame(entry.second, format, rect, rotated, offset, original, aliases);
+        bool ok = entry.second.isDict() &&
+                  readFrame(entry.second, format, rect, rotated, offset, original, aliases);
         if (ok) {
             float rw = rotated ? rect.size.height : rect.size.width;
             float rh = rotated ? rect.size.width : rect.size.height;

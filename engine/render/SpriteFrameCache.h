@@ -48,7 +48,7 @@ private:
     bool addFramesFromValue(const void* root, Texture2D* texture, const std::string& source);
 
     std::unordered_map<std::string, SpriteFrame*> _frames;  // retained
-    std::unordered_map<std::string, std::string> _aliases;   // alias → frame name
+    std::unordered_map<std::string, std::string> _aliases;  // alias → frame name
     std::unordered_map<std::string, std::set<std::string>> _framesOfFile;
     std::set<std::string> _loadedFiles;
 };

@@ -83,7 +83,8 @@ bool Texture2D::initWithData(const uint8_t* data, int width, int height) {
 }
 
 bool Texture2D::initWithSize(int width, int height) {
-    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension) return false;
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension)
+        return false;
     _width = width;
     _height = height;
     _texels.assign(std::size_t(width) * height, 0u);

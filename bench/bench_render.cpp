@@ -1,0 +1,368 @@
+// Renderer benchmarks: our rasteriser against pixman on the same sprite scene, a full-screen
+// blit against memcpy, a typical game screen at two resolutions, and the eaten-share count
+// (render a full-screen node off-screen, read it back, count the opaque non-black pixels).
+// Set SPLASH_BENCH_SCENE_PNG=path to save a screenshot of the typical screen.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/Ref.h"
+#include "render/ClippingNode.h"
+#include "render/Image.h"
+#include "render/LayerColor.h"
+#include "render/RenderTarget.h"
+#include "render/RenderTexture.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/Texture2D.h"
+#include "scene/Node.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 640, kH = 960;
+
+// Small deterministic generator (no global random state).
+struct Lcg {
+    uint32_t s;
+    explicit Lcg(uint32_t seed) : s(seed) {}
+    float next() {
+        s = s * 1664525u + 1013904223u;
+        return float(s >> 8) / 16777216.0f;
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+// A 128 × 128 sprite picture: a striped disc with a soft edge, transparent outside.
+std::vector<uint8_t> spritePicture(int size, uint32_t hue) {
+    std::vector<uint8_t> rgba(std::size_t(size) * size * 4);
+    const float r = size * 0.47f, c = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c, d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(r - d, 0.0f, 1.0f);
+            uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
+            bool stripe = ((x + y) / 12) % 2 == 0;
+            p[0] = uint8_t(stripe ? (hue & 255) : 250);
+            p[1] = uint8_t(stripe ? ((hue >> 8) & 255) : 230);
+            p[2] = uint8_t(stripe ? ((hue >> 16) & 255) : 120);
+            p[3] = uint8_t(a * (d < r * 0.3f ? 160 : 255));
+        }
+    return rgba;
+}
+
+Texture2D* makeTexture(const std::vector<uint8_t>& rgba, int w, int h) {
+    Image image;
+    image.initWithRawData(rgba.data(), w, h);
+    auto* t = new Texture2D();
+    t->initWithImage(&image);
+    return t;
+}
+
+struct SpriteSpec {
+    float x, y, rotation, scale;
+};
+
+std::vector<SpriteSpec> spriteScene(int count, uint32_t seed) {
+    Lcg rng(seed);
+    std::vector<SpriteSpec> specs;
+    for (int i = 0; i < count; ++i)
+        specs.push_back({rng.range(0, kW), rng.range(0, kH), rng.range(0, 360), rng.range(0.6f, 1.4f)});
+    return specs;
+}
+
+// Sum of the sprites' areas on the target (the pixels both renderers are asked to draw).
+double scenePixels(const std::vector<SpriteSpec>& specs, int size) {
+    double total = 0;
+    for (const auto& s : specs) total += double(size) * size * s.scale * s.scale;
+    return total;
+}
+
+// ---- ours: 200 sprites, rotated, scaled, alpha-blended, bilinear ------------------------------
+
+void BM_Sprites200_Ours(benchmark::State& state) {
+    auto rgba = spritePicture(128, 0x3050E0);
+    RefPtr<Texture2D> tex = makeTexture(rgba, 128, 128);
+    tex->release();
+    auto specs = spriteScene(200, 7);
+    RefPtr<Node> root = Node::create();
+    for (const auto& s : specs) {
+        Sprite* sprite = Sprite::createWithTexture(tex);
+        sprite->setPosition(s.x, s.y);
+        sprite->setRotation(s.rotation);
+        sprite->setScale(s.scale);
+        root->addChild(sprite);
+    }
+    Renderer renderer;
+    RefPtr<RenderTarget> target = RenderTarget::create(kW, kH);
+    for (auto _ : state) {
+        renderer.pushTarget(target);
+        target->clear(Color4F(0.2f, 0.3f, 0.4f, 1));
+        root->visit(renderer, AffineTransform::IDENTITY);
+        renderer.popTarget();
+        benchmark::DoNotOptimize(target->pixels());
+    }
+    double px = scenePixels(specs, 128);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(px * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sprites200_Ours)->Unit(benchmark::kMillisecond);
+
+// ---- pixman: the same scene, one affine bilinear OVER composite per sprite --------------------
+
+void BM_Sprites200_Pixman(benchmark::State& state) {
+    const int size = 128;
+    auto rgba = spritePicture(size, 0x3050E0);
+    // Premultiplied a8r8g8b8 (pixman's native 32-bit format).
+    std::vector<uint32_t> src(std::size_t(size) * size);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        uint32_t a = rgba[i * 4 + 3];
+        auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+        src[i] = a << 24 | m(rgba[i * 4]) << 16 | m(rgba[i * 4 + 1]) << 8 | m(rgba[i * 4 + 2]);
+    }
+    std::vector<uint32_t> dst(std::size_t(kW) * kH);
+    pixman_image_t* srcImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, src.data(), size * 4);
+    pixman_image_t* dstImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, dst.data(), kW * 4);
+    pixman_image_set_filter(srcImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(srcImage, PIXMAN_REPEAT_NONE);
+    auto specs = spriteScene(200, 7);
+    struct Prepared {
+        pixman_transform_t transform;
+        int x0, y0, w, h;
+    };
+    std::vector<Prepared> prepared;
+    for (const auto& s : specs) {
+        // Destination (y down) from source: translate to centre, rotate clockwise on screen, scale.
+        float rad = degToRad(s.rotation), cs = std::cos(rad) * s.scale, sn = std::sin(rad) * s.scale;
+        float cx = s.x, cy = float(kH) - s.y;
+        pixman_f_transform_t forward;
+        pixman_f_transform_init_identity(&forward);
+        forward.m[0][0] = cs;
+        forward.m[0][1] = -sn;
+        forward.m[1][0] = sn;
+        forward.m[1][1] = cs;
+        forward.m[0][2] = cx - (cs * size / 2 - sn * size / 2);
+        forward.m[1][2] = cy - (sn * size / 2 + cs * size / 2);
+        pixman_f_transform_t inverse;
+        pixman_f_transform_invert(&inverse, &forward);
+        Prepared p;
+        pixman_transform_from_pixman_f_transform(&p.transform, &inverse);
+        float half = size * s.scale * 0.7072f;
+        int x0 = std::max(0, int(std::floor(cx - half))), y0 = std::max(0, int(std::floor(cy - half)));
+        int x1 = std::min(kW, int(std::ceil(cx + half))), y1 = std::min(kH, int(std::ceil(cy + half)));
+        p.x0 = x0;
+        p.y0 = y0;
+        p.w = std::max(0, x1 - x0);
+        p.h = std::max(0, y1 - y0);
+        prepared.push_back(p);
+    }
+    const uint32_t clearColour = 0xFF000000u | uint32_t(0.2f * 255 + 0.5f) << 16 |
+                                 uint32_t(0.3f * 255 + 0.5f) << 8 | uint32_t(0.4f * 255 + 0.5f);
+    for (auto _ : state) {
+        std::fill(dst.begin(), dst.end(), clearColour);
+        for (const auto& p : prepared) {
+            if (p.w == 0 || p.h == 0) continue;
+            pixman_image_set_transform(srcImage, &p.transform);
+            pixman_image_composite32(PIXMAN_OP_OVER, srcImage, nullptr, dstImage, p.x0, p.y0, 0, 0, p.x0,
+                                     p.y0, p.w, p.h);
+        }
+        benchmark::DoNotOptimize(dst.data());
+    }
+    pixman_image_unref(srcImage);
+    pixman_image_unref(dstImage);
+    double px = scenePixels(specs, size);
+    state.counters["Mpx/s"] =
+        benchmark::Counter(px * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sprites200_Pixman)->Unit(benchmark::kMillisecond);
+
+// ---- the physical limit: a full-screen opaque blit against memcpy ----------------------------
+
+void BM_FullScreenOpaqueBlit(benchmark::State& state) {
+    std::vector<uint8_t> rgba(std::size_t(kW) * kH * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
+    RefPtr<Texture2D> tex = makeTexture(rgba, kW, kH);
+    tex->release();
+    Renderer renderer;
+    RefPtr<RenderTarget> target = RenderTarget::create(kW, kH);
+    renderer.pushTarget(target);
+    DrawParams p;
+    p.texture = tex;
+    const AffineTransform m{1, 0, 0, -1, 0, float(kH)};
+    for (auto _ : state) {
+        renderer.drawQuad(p, Rect(0, 0, kW, kH), m);
+        benchmark::DoNotOptimize(target->pixels());
+        benchmark::ClobberMemory();
+    }
+    renderer.popTarget();
+    state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4);
+}
+BENCHMARK(BM_FullScreenOpaqueBlit)->Unit(benchmark::kMicrosecond);
+
+void BM_Memcpy2_4MB(benchmark::State& state) {
+    std::vector<uint8_t> a(std::size_t(kW) * kH * 4, 1), b(a.size());
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+}
+BENCHMARK(BM_Memcpy2_4MB)->Unit(benchmark::kMicrosecond);
+
+// ---- a typical screen ------------------------------------------------------------------------
+
+struct TypicalScreen {
+    RefPtr<Node> root;
+    std::vector<RefPtr<Texture2D>> textures;
+};
+
+// 60 sprites (a full-screen background, 10 of them rotated and scaled), 2 clipping nodes, and 200
+// particle-sized quads (32 × 32, additive) standing in for one particle system.
+TypicalScreen makeTypicalScreen() {
+    TypicalScreen s;
+    s.root = Node::create();
+    std::vector<uint8_t> bg(std::size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &bg[(std::size_t(y) * kW + x) * 4];
+            p[0] = uint8_t(120 + y / 8);
+            p[1] = uint8_t(200 - y / 10);
+            p[2] = uint8_t(230 - x / 8);
+            p[3] = 255;
+        }
+    auto add = [&](Texture2D* t) {
+        s.textures.emplace_back(t);
+        t->release();
+        return t;
+    };
+    Texture2D* background = add(makeTexture(bg, kW, kH));
+    Texture2D* item = add(makeTexture(spritePicture(128, 0x2080F0), 128, 128));
+    Texture2D* small = add(makeTexture(spritePicture(64, 0xF04080), 64, 64));
+    Texture2D* spark = add(makeTexture(spritePicture(32, 0xFFFFFF), 32, 32));
+    Sprite* back = Sprite::createWithTexture(background);
+    back->setAnchorPoint(Vec2());
+    s.root->addChild(back);
+    Lcg rng(11);
+    for (int i = 0; i < 49; ++i) {
+        Sprite* sp = Sprite::createWithTexture(i % 2 ? item : small);
+        sp->setPosition(rng.range(0, kW), rng.range(0, kH));
+        if (i < 10) {
+            sp->setRotation(rng.range(0, 360));
+            sp->setScale(rng.range(0.7f, 1.3f));
+        }
+        s.root->addChild(sp);
+    }
+    for (int c = 0; c < 2; ++c) {
+        Sprite* stencil = Sprite::createWithTexture(item);
+        stencil->setScale(2.0f);
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.05f);
+        clip->setInverted(c == 1);
+        clip->setPosition(160 + 320 * c, 480);
+        for (int k = 0; k < 5; ++k) {
+            Sprite* inside = Sprite::createWithTexture(item);
+            inside->setPosition(rng.range(-100, 100), rng.range(-100, 100));
+            clip->addChild(inside);
+        }
+        s.root->addChild(clip);
+    }
+    Node* particles = Node::create();
+    particles->setPosition(320, 300);
+    for (int i = 0; i < 200; ++i) {
+        Sprite* p = Sprite::createWithTexture(spark);
+        p->setPosition(rng.range(-150, 150), rng.range(-150, 150));
+        p->setScale(rng.range(0.3f, 1.0f));
+        p->setRotation(rng.range(0, 360));
+        p->setOpacity(uint8_t(rng.range(60, 255)));
+        p->setBlendFunc(BlendFunc::ADDITIVE);
+        particles->addChild(p);
+    }
+    s.root->addChild(particles);
+    return s;
+}
+
+void BM_TypicalScreen(benchmark::State& state) {
+    const float scale = float(state.range(0));
+    TypicalScreen screen = makeTypicalScreen();
+    Renderer renderer;
+    const Size frame(kW * scale, kH * scale);
+    const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
+    for (auto _ : state) {
+        renderer.renderFrame(screen.root, designToFrame, frame);
+        benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
+    }
+    if (scale == 1) {
+        if (const char* path = std::getenv("SPLASH_BENCH_SCENE_PNG")) {
+            Image* shot = renderer.captureFrame();
+            if (shot) shot->saveToFile(path, false);
+        }
+    }
+    state.counters["frame_share"] = benchmark::Counter(
+        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PoolManager::instance().drain();
+}
+BENCHMARK(BM_TypicalScreen)->Arg(1)->Arg(2)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+
+// ---- the eaten-share measurement ----------------------------------------------------------
+
+void BM_EatenShare(benchmark::State& state) {
+    // A full-screen food picture with a transparent margin, bitten by an inverted clip.
+    std::vector<uint8_t> food(std::size_t(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = &food[(std::size_t(y) * kW + x) * 4];
+            float dx = (x - kW / 2.0f) / (kW * 0.45f), dy = (y - kH / 2.0f) / (kH * 0.45f);
+            bool inside = dx * dx + dy * dy < 1;
+            p[0] = 200;
+            p[1] = 140;
+            p[2] = 60;
+            p[3] = inside ? 255 : 0;
+        }
+    RefPtr<Texture2D> tex = makeTexture(food, kW, kH);
+    tex->release();
+    RefPtr<Texture2D> bite = makeTexture(spritePicture(128, 0), 128, 128);
+    bite->release();
+    RefPtr<Node> eat = Node::create();
+    eat->setContentSize(Size(kW, kH));
+    ClippingNode* clip = ClippingNode::create();
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.05f);
+    Node* bites = Node::create();
+    for (int i = 0; i < 6; ++i) {
+        Sprite* b = Sprite::createWithTexture(bite);
+        b->setPosition(100 + 90 * i, 300 + 60 * i);
+        bites->addChild(b);
+    }
+    clip->setStencil(bites);
+    Sprite* picture = Sprite::createWithTexture(tex);
+    picture->setAnchorPoint(Vec2());
+    clip->addChild(picture);
+    eat->addChild(clip);
+    RefPtr<RenderTexture> rt = RenderTexture::create(kW, kH);
+    std::size_t opaque = 0;
+    for (auto _ : state) {
+        rt->beginWithClear(0, 0, 0, 0);
+        rt->visitNode(eat);
+        rt->end();
+        Image* image = rt->newImage();
+        const uint8_t* p = image->getData();
+        std::size_t n = 0;
+        for (std::size_t i = 0, total = std::size_t(kW) * kH; i < total; ++i, p += 4)
+            n += p[3] > 10 && (p[0] | p[1] | p[2]) != 0;
+        opaque = n;
+        PoolManager::instance().drain();
+        benchmark::DoNotOptimize(opaque);
+    }
+    state.counters["opaque_share"] = double(opaque) / (double(kW) * kH);
+    state.counters["frame_share"] = benchmark::Counter(
+        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EatenShare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
