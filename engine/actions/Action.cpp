@@ -113,6 +113,7 @@ struct ActionManager::Element {
         bool fresh = false;        // added during this update (or while held): waits
     };
     Node* target = nullptr;  // retained while the element exists
+    std::size_t index = 0;   // place in _elements
     std::vector<Slot> slots;
     bool paused = false;
     bool live() const {
@@ -131,9 +132,14 @@ ActionManager::~ActionManager() {
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     if (!target) return nullptr;
-    for (auto* e : _elements)
-        if (e->target == target) return e;
-    return nullptr;
+    auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::compact() {
+    _elements.erase(std::remove(_elements.begin(), _elements.end(), nullptr), _elements.end());
+    for (std::size_t i = 0; i < _elements.size(); ++i) _elements[i]->index = i;
+    _holes = 0;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -153,8 +159,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e = new Element();
         e->target = target;
         e->paused = paused;
+        e->index = _elements.size();
         target->retain();
         _elements.push_back(e);
+        _byTarget[target] = e;
     }
     action->retain();
     e->slots.push_back({action, _updating || _holdNew});
@@ -164,8 +172,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 // Takes the element out of the list first, then releases: releasing may destroy the target,
 // whose destructor asks us about its actions again.
 void ActionManager::removeElement(Element* e) {
-    auto it = std::find(_elements.begin(), _elements.end(), e);
-    if (it != _elements.end()) _elements.erase(it);
+    _byTarget.erase(e->target);
+    _elements[e->index] = nullptr;
+    ++_holes;
+    // Holes are squeezed out when they are many (never while an update walks the list).
+    if (!_updating && _holes > 32 && _holes * 2 > _elements.size()) compact();
     std::vector<Action*> actions;
     for (auto& s : e->slots)
         if (s.action) actions.push_back(s.action);
@@ -177,10 +188,21 @@ void ActionManager::removeElement(Element* e) {
 
 void ActionManager::removeAllActions() {
     if (_updating) {
-        for (auto* e : _elements) removeAllActionsFromTarget(e->target);
+        for (auto* e : _elements)
+            if (e) removeAllActionsFromTarget(e->target);
         return;
     }
-    while (!_elements.empty()) removeElement(_elements.back());
+    // Last arrived first, and the list re-read each time: releasing a target may run code
+    // that stops other targets' actions.
+    while (!_byTarget.empty()) {
+        while (!_elements.empty() && !_elements.back()) {
+            _elements.pop_back();
+            --_holes;
+        }
+        removeElement(_elements.back());
+    }
+    _elements.clear();
+    _holes = 0;
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -266,6 +288,7 @@ void ActionManager::update(float dt) {
     const std::size_t elementCount = _elements.size();
     for (std::size_t i = 0; i < elementCount && i < _elements.size(); ++i) {
         Element* e = _elements[i];
+        if (!e) continue;
         for (std::size_t j = 0; j < e->slots.size(); ++j) {
             if (e->paused) break;
             Action* a = e->slots[j].action;
@@ -286,6 +309,7 @@ void ActionManager::update(float dt) {
     // Drop emptied slots and elements; release targets last.
     std::vector<Element*> emptied;
     for (auto* e : _elements) {
+        if (!e) continue;
         auto& slots = e->slots;
         slots.erase(
             std::remove_if(slots.begin(), slots.end(), [](const Element::Slot& s) { return !s.action; }),
@@ -294,6 +318,7 @@ void ActionManager::update(float dt) {
         if (slots.empty()) emptied.push_back(e);
     }
     for (auto* e : emptied) removeElement(e);
+    if (_holes > 0) compact();
 }
 
 }  // namespace engine

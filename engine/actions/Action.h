@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Ref.h"
@@ -135,7 +136,10 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void removeElement(Element* element);
-    std::vector<Element*> _elements;
+    void compact();
+    std::vector<Element*> _elements;  // in order of arrival; null where one was removed
+    std::unordered_map<const Node*, Element*> _byTarget;
+    std::size_t _holes = 0;
     bool _updating = false;
     bool _holdNew = false;
 };

@@ -2,10 +2,12 @@
 #include "scene/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/Log.h"
 #include "events/Events.h"
+#include "render/LayerColor.h"
 #include "scene/Director.h"
 
 namespace engine {
@@ -171,38 +173,25 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     return pooled(t, t && t->initWithDuration(duration, scene));
 }
 
-void TransitionFade::applyProgress(float t) {
-    if (t == 0) {
-        _inCascade = _inScene->isCascadeOpacityEnabled();
-        _inScene->setCascadeOpacityEnabled(true);
-        if (_outScene) {
-            _outCascade = _outScene->isCascadeOpacityEnabled();
-            _outScene->setCascadeOpacityEnabled(true);
+void TransitionFade::onEnter() {
+    if (!_overlay) {
+        const Size size = Director::getInstance()->getWinSize();
+        _overlay = LayerColor::create(Color4B(_fadeColor, 255), size.width, size.height);
+        if (_overlay) {
+            _overlay->setOpacity(0);
+            addChild(_overlay, 1);
         }
     }
-    // First half: the old scene fades to the colour; second half: the new one comes out of it.
-    if (t < 0.5f) {
-        _inScene->setVisible(false);
-        if (_outScene) {
-            _outScene->setVisible(true);
-            _outScene->setOpacity(static_cast<uint8_t>(255.0f * (1.0f - 2.0f * t)));
-        }
-    } else {
-        if (_outScene) _outScene->setVisible(false);
-        _inScene->setVisible(true);
-        _inScene->setOpacity(static_cast<uint8_t>(255.0f * std::min(1.0f, 2.0f * t - 1.0f)));
-    }
+    TransitionScene::onEnter();
 }
 
-void TransitionFade::restoreScenes() {
-    TransitionScene::restoreScenes();
-    if (!_started) return;
-    _inScene->setOpacity(255);
-    _inScene->setCascadeOpacityEnabled(_inCascade);
-    if (_outScene) {
-        _outScene->setOpacity(255);
-        _outScene->setCascadeOpacityEnabled(_outCascade);
-    }
+void TransitionFade::applyProgress(float t) {
+    // The colour comes up over the old scene, then clears from over the new one.
+    const bool firstHalf = t < 0.5f;
+    if (_outScene) _outScene->setVisible(firstHalf);
+    _inScene->setVisible(!firstHalf);
+    const float cover = firstHalf ? 2.0f * t : 2.0f * (1.0f - t);
+    if (_overlay) _overlay->setOpacity(static_cast<uint8_t>(std::lround(255.0f * clampf(cover, 0, 1))));
 }
 
 }  // namespace engine

@@ -61,8 +61,8 @@ private:
     bool _backwards = false;
 };
 
-// Fade through a colour: the old scene fades out during the first half, the new one fades in
-// during the second half. A colour overlay may be added as a child by the renderer's module.
+// Fade through a colour: a full-screen layer of the colour covers the old scene during the
+// first half; the new scene then shows through it as it clears during the second half.
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
@@ -70,15 +70,18 @@ public:
         return create(duration, scene, Color3B::BLACK);
     }
     const Color3B& getFadeColor() const { return _fadeColor; }
+    // The colour layer (a child of the transition); its opacity is the fade.
+    Node* getOverlay() const { return _overlay; }
+
+    void onEnter() override;
 
 protected:
     void applyProgress(float t) override;
-    void restoreScenes() override;
     bool isInSceneOnTop() const override { return _elapsed * 2 >= _duration; }
 
 private:
     Color3B _fadeColor = Color3B::BLACK;
-    bool _inCascade = false, _outCascade = false;
+    Node* _overlay = nullptr;  // a child
 };
 
 }  // namespace engine

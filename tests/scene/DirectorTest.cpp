@@ -192,6 +192,52 @@ TEST_F(DirectorTest, PushWithFadeKeepsTheSceneBelow) {
     EXPECT_EQ(take(), (Lines{"eat:exitStart", "eat:exit", "eat:cleanup", "below:enter", "below:enterDone"}));
 }
 
+TEST_F(DirectorTest, FadeCoversWithTheColourAtHalfTime) {
+    director()->runWithScene(TraceScene::make("a"));
+    TraceScene* b = TraceScene::make("b");
+    auto* fade = TransitionFade::create(0.8f, b, Color3B(47, 150, 180));
+    director()->replaceScene(fade);
+    app.step(12);  // a quarter of the way
+    ASSERT_NE(fade->getOverlay(), nullptr);
+    EXPECT_EQ(fade->getOverlay()->getColor(), Color3B(47, 150, 180));
+    EXPECT_NEAR(fade->getOverlay()->getOpacity(), 128, 1);
+    EXPECT_FALSE(b->isVisible());
+    app.step(12);  // half-way: fully covered, the new scene behind the colour
+    EXPECT_EQ(fade->getOverlay()->getOpacity(), 255);
+    EXPECT_TRUE(b->isVisible());
+    app.step(12);
+    EXPECT_NEAR(fade->getOverlay()->getOpacity(), 128, 1);
+    app.step(13);
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_TRUE(b->isVisible());
+}
+
+TEST_F(DirectorTest, ZeroLengthTransitionStillSendsEveryHook) {
+    director()->runWithScene(TraceScene::make("a"));
+    take();
+    director()->replaceScene(TransitionPageTurn::create(0, TraceScene::make("b"), false));
+    app.step(2);
+    EXPECT_EQ(take(), (Lines{"a:exitStart", "b:enter", "a:exit", "a:cleanup", "b:enterDone"}));
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+}
+
+TEST_F(DirectorTest, InputIsOffDuringATransitionAndBackAfter) {
+    TraceScene* a = TraceScene::make("a");
+    director()->runWithScene(a);
+    int presses = 0;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode, Event*) { ++presses; };
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    director()->getEventDispatcher()->setEnabled(false);  // the game may switch input off first
+    director()->replaceScene(TransitionPageTurn::create(0.5f, TraceScene::make("b"), false));
+    app.step(5);
+    app.backKey();
+    EXPECT_EQ(presses, 0);
+    app.step(30);
+    app.backKey();
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(DirectorTest, TransitionInterruptedByAnotherReplacement) {
     director()->runWithScene(TraceScene::make("a"));
     director()->replaceScene(TransitionPageTurn::create(1.0f, TraceScene::make("b"), true));
