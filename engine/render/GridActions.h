@@ -14,6 +14,7 @@ class NodeGrid;
 
 class GridAction : public ActionInterval {
 public:
+    ~GridAction() override;
     // Cells across and up (rounded; at least 1).
     const Size& getGridSize() const { return _gridSize; }
     void startWithTarget(Node* target) override;
@@ -25,10 +26,15 @@ public:
 protected:
     bool initWithDuration(float duration, const Size& gridSize);
     GridBase* grid() const;
+    // Gives the grid back to its node (flat and switched off) if this action drives it.
+    void releaseGridNode();
 
+    friend class NodeGrid;
     Size _gridSize{1, 1};
     float _amplitudeRate = 1.0f;
-    NodeGrid* _gridNode = nullptr;  // not retained (it runs this action)
+    // The node whose grid this action drives; set exactly while the node names this action as
+    // its grid's owner (the node clears it when it goes away or another action takes over).
+    NodeGrid* _gridNode = nullptr;
 };
 
 // Sine waves travelling over the grid: `waves` periods during the action, vertices moved by up

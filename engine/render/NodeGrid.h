@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class GridAction;
 class RenderTarget;
 
 // (cells across + 1) × (cells up + 1) vertices over a rectangle in the grid node's space.
@@ -74,9 +75,16 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
-private:
-    void visitContent(Renderer& renderer, const AffineTransform& nodeToTarget);
+    // The grid action that drives the grid now (set by grid actions), or null.
+    GridAction* getGridOwner() const { return _gridOwner; }
 
+private:
+    friend class GridAction;
+    void visitContent(Renderer& renderer, const AffineTransform& nodeToTarget);
+    // Flattens and switches off the grid (its action has gone).
+    void releaseGrid();
+
+    GridAction* _gridOwner = nullptr;  // not retained; it points back at this node
     GridBase* _grid = nullptr;         // retained
     RenderTarget* _capture = nullptr;  // retained, reused while the size stays
     Rect _gridRect;
