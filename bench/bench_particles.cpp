@@ -1,0 +1,167 @@
+// Benchmarks of the particle, text and grid-effect parts of a typical screen: one system of 200
+// particles stepped and drawn at 640 × 960 and at 1280 × 1920 (the same design scene at twice the
+// pixels), the dialog label rasterised, and the liquid wave over a full-screen picture.
+// "frame_share" is the time per iteration as a share of a 1/60 s frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/Ref.h"
+#include "render/GridActions.h"
+#include "render/Label.h"
+#include "render/NodeGrid.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderTarget.h"
+#include "render/Renderer.h"
+#include "render/Texture2D.h"
+#include "scene/Node.h"
+
+using namespace engine;
+
+namespace {
+
+benchmark::Counter frameShare(benchmark::State& state) {
+    return benchmark::Counter(double(state.iterations()) / 60.0,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A soft round dot, the usual particle picture.
+RefPtr<Texture2D> softDot(int size) {
+    std::vector<uint8_t> rgba(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+            const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            const auto v = uint8_t(a * 255.0f);
+            uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
+            p[0] = p[1] = p[2] = p[3] = v;  // premultiplied white
+        }
+    }
+    return RefPtr<Texture2D>(Texture2D::createWithData(rgba.data(), size, size));
+}
+
+// A confetti-like burst of 200 particles over the middle of the design screen.
+RefPtr<ParticleSystem> confetti(Texture2D* texture) {
+    std::srand(7);
+    RefPtr<ParticleSystem> ps(ParticleSystem::createWithTotalParticles(200));
+    ps->setTexture(texture);
+    ps->setLife(1.5f);
+    ps->setLifeVar(0.3f);
+    ps->setEmissionRate(200 / 1.5f);
+    ps->setAngle(90);
+    ps->setAngleVar(50);
+    ps->setSpeed(320);
+    ps->setSpeedVar(80);
+    ps->setGravity(Vec2(0, -300));
+    ps->setStartSize(28);
+    ps->setStartSizeVar(10);
+    ps->setEndSize(12);
+    ps->setStartSpinVar(180);
+    ps->setEndSpinVar(360);
+    ps->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
+    ps->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0));
+    ps->setEndColor(Color4F(1, 1, 1, 0.2f));
+    ps->setPosVar(Vec2(120, 20));
+    ps->setPosition(320, 420);
+    // Warm up into the steady state.
+    for (int i = 0; i < 180; ++i) ps->update(1.0f / 60.0f);
+    return ps;
+}
+
+void BM_ParticlesUpdate200(benchmark::State& state) {
+    auto tex = softDot(32);
+    auto ps = confetti(tex.get());
+    PoolManager::instance().drain();
+    for (auto _ : state) {
+        ps->update(1.0f / 60.0f);
+        benchmark::DoNotOptimize(ps->getParticleCount());
+    }
+    state.counters["particles"] = double(ps->getParticleCount());
+    state.counters["frame_share"] = frameShare(state);
+}
+BENCHMARK(BM_ParticlesUpdate200);
+
+// Step and draw one frame of the system; range(0) is the frame scale (1: 640 × 960, 2: 1280 × 1920).
+void BM_ParticlesFrame200(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    auto tex = softDot(32);
+    auto ps = confetti(tex.get());
+    RefPtr<RenderTarget> target(RenderTarget::create(640 * scale, 960 * scale));
+    PoolManager::instance().drain();
+    Renderer* renderer = Renderer::createDefault();
+    renderer->pushTarget(target.get());
+    target->clear(0.2f, 0.4f, 0.6f, 1);
+    const AffineTransform designToFrame = AffineTransform::scaling(float(scale), float(scale));
+    for (auto _ : state) {
+        ps->update(1.0f / 60.0f);
+        ps->visit(*renderer, designToFrame);
+    }
+    renderer->popTarget();
+    delete renderer;
+    state.counters["particles"] = double(ps->getParticleCount());
+    state.counters["frame_share"] = frameShare(state);
+}
+BENCHMARK(BM_ParticlesFrame200)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The dialog message: a 380 × 130 box, centred, re-laid out and re-rasterised every time.
+void BM_LabelDialogMessage(benchmark::State& state) {
+    RefPtr<Label> label(Label::createWithBMFont("", "Do you want to start over with a new game?"));
+    label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    label->setDimensions(380, 130);
+    RefPtr<RenderTarget> target(RenderTarget::create(640, 960));
+    PoolManager::instance().drain();
+    Renderer* renderer = Renderer::createDefault();
+    renderer->pushTarget(target.get());
+    label->setPosition(320, 480);
+    int n = 0;
+    for (auto _ : state) {
+        label->setString(++n % 2 ? "Do you want to start over with a new game?"
+                                 : "Are you sure you want to reset?");
+        label->visit(*renderer, AffineTransform::IDENTITY);
+    }
+    renderer->popTarget();
+    delete renderer;
+    state.counters["frame_share"] = frameShare(state);
+}
+BENCHMARK(BM_LabelDialogMessage)->Unit(benchmark::kMicrosecond);
+
+// A full-screen opaque content node under a 4 × 4 liquid wave, drawn at 640 × 960.
+class FullScreenFill : public Node {
+public:
+    static FullScreenFill* create() { return createPooled<FullScreenFill>(); }
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override {
+        DrawParams params;
+        params.color = makeTexel(200, 150, 90, 255);
+        renderer.drawQuad(params, Rect(Vec2::ZERO, _contentSize), nodeToWorld);
+    }
+};
+
+void BM_GridLiquidFullScreen(benchmark::State& state) {
+    RefPtr<NodeGrid> grid(NodeGrid::create(Rect(0, 0, 640, 960)));
+    FullScreenFill* fill = FullScreenFill::create();
+    fill->setContentSize(Size(640, 960));
+    grid->addChild(fill);
+    auto* liquid = Liquid::create(4.0f, Size(4, 4), 8, 7.0f);
+    liquid->retain();
+    liquid->startWithTarget(grid.get());
+    RefPtr<RenderTarget> target(RenderTarget::create(640, 960));
+    PoolManager::instance().drain();
+    Renderer* renderer = Renderer::createDefault();
+    renderer->pushTarget(target.get());
+    float t = 0;
+    for (auto _ : state) {
+        t = std::fmod(t + 1.0f / 240.0f, 1.0f);
+        liquid->update(t);
+        grid->visit(*renderer, AffineTransform::IDENTITY);
+    }
+    renderer->popTarget();
+    delete renderer;
+    liquid->stop();
+    liquid->release();
+    state.counters["frame_share"] = frameShare(state);
+}
+BENCHMARK(BM_GridLiquidFullScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
