@@ -94,10 +94,12 @@ void BM_ParticlesFrame200(benchmark::State& state) {
     renderer->pushTarget(target.get());
     target->clear(0.2f, 0.4f, 0.6f, 1);
     const AffineTransform designToFrame = AffineTransform::scaling(float(scale), float(scale));
+    renderer->resetStats();
     for (auto _ : state) {
         ps->update(1.0f / 60.0f);
         ps->visit(*renderer, designToFrame);
     }
+    state.counters["pixels"] = double(renderer->getStats().pixels) / double(state.iterations());
     renderer->popTarget();
     delete renderer;
     state.counters["particles"] = double(ps->getParticleCount());
