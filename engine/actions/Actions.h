@@ -301,6 +301,7 @@ private:
 
     std::vector<FiniteTimeAction*> _actions;  // retained
     std::vector<double> _ends;                // end time of each member, from the start
+    std::vector<float> _lengths;              // duration of each member (0 for the endless one)
     std::size_t _current = 0;                 // member being run (== size: all finished)
     bool _currentStarted = false;
     std::size_t _passed = 0;  // members passed at least once (their instant steps have run)
@@ -332,6 +333,7 @@ private:
 
     std::vector<FiniteTimeAction*> _actions;  // retained
     std::vector<unsigned char> _state;        // per member: 0 idle, 1 running, 2 finished
+    std::vector<unsigned char> _endlessMember;
     bool _endless = false;
     unsigned _run = 0;
 };
@@ -373,6 +375,7 @@ private:
     bool interrupted(unsigned run) const { return run != _run || _target == nullptr; }
 
     ActionInterval* _inner = nullptr;
+    bool _innerEndless = false;
     double _innerElapsed = 0;
     unsigned _run = 0;
 };

@@ -68,6 +68,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         return false;
     }
     _ends.resize(_actions.size());
+    _lengths.resize(_actions.size());
     computeEnds();
     const std::size_t finite = _endless ? _actions.size() - 1 : _actions.size();
     initWithDuration(finite ? static_cast<float>(_ends[finite - 1]) : 0.0f);
@@ -81,7 +82,9 @@ Sequence::~Sequence() {
 void Sequence::computeEnds() {
     double end = 0;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
-        if (!(_endless && i + 1 == _actions.size())) end += durationOf(_actions[i]);
+        const bool tail = _endless && i + 1 == _actions.size();
+        _lengths[i] = tail ? 0.0f : durationOf(_actions[i]);
+        end += _lengths[i];
         _ends[i] = end;
     }
 }
@@ -91,7 +94,6 @@ Sequence* Sequence::clone() const { return create(clonesOf(_actions)); }
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     ++_run;
-    computeEnds();
     _current = 0;
     _currentStarted = false;
     _passed = 0;
@@ -152,15 +154,21 @@ void Sequence::advanceTo(double time, bool atEnd) {
     const double eps = slackFor(_duration);
 
     // The member that holds `time`: the first one with a length that ends after it. Instant
-    // members never hold the time; they run when the time reaches them.
+    // members never hold the time; they run when the time reaches them. Before the real end,
+    // time beyond the last timed member (an ease overshooting 1) stays in that member, and
+    // instant members after it wait for the end.
     std::size_t k = finite;
     if (!atEnd) {
+        std::size_t lastTimed = finite;
         for (std::size_t i = 0; i < finite; ++i) {
-            if (durationOf(_actions[i]) > 0 && time < _ends[i] - eps) {
+            if (_lengths[i] <= 0) continue;
+            lastTimed = i;
+            if (time < _ends[i] - eps) {
                 k = i;
                 break;
             }
         }
+        if (k == finite) k = lastTimed;
     }
 
     if (k < _current) {
@@ -175,7 +183,7 @@ void Sequence::advanceTo(double time, bool atEnd) {
         }
         for (std::size_t i = std::min(_current, finite); i-- > k + 1;) {
             FiniteTimeAction* a = _actions[i];
-            if (durationOf(a) <= 0) continue;
+            if (_lengths[i] <= 0) continue;
             a->setTarget(node);
             a->update(0.0f);
             if (interrupted(run)) return;
@@ -190,7 +198,7 @@ void Sequence::advanceTo(double time, bool atEnd) {
     while (_current < k) {
         FiniteTimeAction* a = _actions[_current];
         if (!_currentStarted) {
-            if (durationOf(a) <= 0 && _current < _passed) {  // ran already in this run
+            if (_lengths[_current] <= 0 && _current < _passed) {  // ran already in this run
                 ++_current;
                 continue;
             }
@@ -213,7 +221,7 @@ void Sequence::advanceTo(double time, bool atEnd) {
         _currentStarted = true;
     }
     const double begin = k > 0 ? _ends[k - 1] : 0.0;
-    float local = static_cast<float>((time - begin) / durationOf(a));
+    float local = static_cast<float>((time - begin) / _lengths[k]);
     // Within a hair of its start the member is at its start; below it only the first member
     // goes (an ease undershooting 0).
     if (std::abs(time - begin) < eps || (k > 0 && local < 0)) local = 0;
@@ -243,7 +251,9 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
         if (!a) continue;
         a->retain();
         _actions.push_back(a);
-        if (isEndlessAction(a))
+        const bool endless = isEndlessAction(a);
+        _endlessMember.push_back(endless ? 1 : 0);
+        if (endless)
             _endless = true;
         else
             longest = std::max(longest, durationOf(a));
@@ -298,7 +308,7 @@ void Spawn::step(float dt) {
         if (interrupted(run)) return;
     }
     for (std::size_t i = 0; i < _actions.size(); ++i) {
-        if (_state[i] != 1 || !isEndlessAction(_actions[i])) continue;
+        if (_state[i] != 1 || !_endlessMember[i]) continue;
         _actions[i]->step(dt);
         if (interrupted(run)) return;
     }
@@ -312,7 +322,7 @@ void Spawn::update(float t) {
     const double time = static_cast<double>(t) * _duration;
     for (std::size_t i = 0; i < _actions.size(); ++i) {
         FiniteTimeAction* a = _actions[i];
-        if (_state[i] == 0 || isEndlessAction(a)) continue;
+        if (_state[i] == 0 || _endlessMember[i]) continue;
         const float d = durationOf(a);
         // The longest members follow the spawn's own progress; shorter ones finish early.
         float local = 1.0f;
@@ -381,12 +391,14 @@ void Repeat::update(float t) {
     const unsigned run = _run;
     const float d = durationOf(_inner);
     // Rounds completed by now (a round that ends within a hair of now counts as completed).
+    // The last round ends only with the repeat itself, so that an ease overshooting 1 carries
+    // on into it.
     unsigned rounds = _times;
     double inRound = 0;
     if (t != 1.0f && d > 0) {
         const double at = static_cast<double>(t) * _times;
         const double whole = std::floor(at + slackFor(_times));
-        rounds = whole <= 0 ? 0u : static_cast<unsigned>(std::min<double>(whole, _times));
+        rounds = whole <= 0 ? 0u : static_cast<unsigned>(std::min<double>(whole, _times - 1));
         inRound = at - rounds;
     }
     while (_total < rounds) {
@@ -422,6 +434,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!r) return nullptr;
     action->retain();
     r->_inner = action;
+    r->_innerEndless = isEndlessAction(action);
     r->initWithDuration(durationOf(action));
     return r;
 }
@@ -450,7 +463,7 @@ void RepeatForever::step(float dt) {
     RefPtr<RepeatForever> self(this);
     RefPtr<Node> node(_target);
     const unsigned run = _run;
-    if (isEndlessAction(_inner)) {
+    if (_innerEndless) {
         _inner->step(dt);
         return;
     }
