@@ -1,0 +1,329 @@
+// The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
+// size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
+// right-button drag as device tilt, F12 for a screenshot, and minimising or losing focus as
+// going to the background. Frames are paced to real time at the director's interval while game
+// time advances by exactly one interval per frame.
+#include "SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "audio/AudioEngine.h"
+#include "audio/SdlMixerAudioBackend.h"
+#include "core/FileUtils.h"
+#include "core/Log.h"
+#include "events/Events.h"
+#include "platform/View.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "scene/Director.h"
+
+namespace splash {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTiltRate = 2.0f;          // tilt units per second while an arrow key is held
+constexpr float kTiltDragPixels = 200.0f;  // right-button drag distance for a full tilt
+
+// The window's view: the engine draws a frame of the view's frame size; present() shows it
+// scaled into whatever size the window has.
+class SdlWindowView : public View {
+public:
+    static SdlWindowView* create(const DesktopOptions& options) {
+        auto* view = new (std::nothrow) SdlWindowView();
+        if (!view) return nullptr;
+        view->setFrameSize(options.frame);
+        if (!view->open(options)) {
+            delete view;
+            return nullptr;
+        }
+        view->autorelease();
+        return view;
+    }
+
+    ~SdlWindowView() override {
+        if (_texture) SDL_DestroyTexture(_texture);
+        if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+        if (_window) SDL_DestroyWindow(_window);
+    }
+
+    bool isHeadless() const override { return false; }
+
+    void setTitle(const std::string& title) override {
+        View::setTitle(title);
+        if (_window) SDL_SetWindowTitle(_window, title.c_str());
+    }
+
+    void present(const Image& frame) override {
+        if (!_sdlRenderer || frame.isEmpty()) return;
+        if (!_texture || frame.getWidth() != _textureW || frame.getHeight() != _textureH) {
+            if (_texture) SDL_DestroyTexture(_texture);
+            _texture = SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         frame.getWidth(), frame.getHeight());
+            _textureW = frame.getWidth();
+            _textureH = frame.getHeight();
+            if (!_texture) return;
+        }
+        SDL_UpdateTexture(_texture, nullptr, frame.getData(), frame.getWidth() * 4);
+        SDL_SetRenderDrawColor(_sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(_sdlRenderer);
+        const SDL_Rect dst = frameRect();
+        SDL_RenderCopy(_sdlRenderer, _texture, nullptr, &dst);
+        SDL_RenderPresent(_sdlRenderer);
+    }
+
+    // Where the frame appears in the window (output pixels), keeping its proportions.
+    SDL_Rect frameRect() const {
+        int ww = 1, wh = 1;
+        SDL_GetRendererOutputSize(_sdlRenderer, &ww, &wh);
+        const float fw = getFrameSize().width, fh = getFrameSize().height;
+        const float s = std::min(ww / fw, wh / fh);
+        const int w = std::max(1, static_cast<int>(std::lround(fw * s)));
+        const int h = std::max(1, static_cast<int>(std::lround(fh * s)));
+        return SDL_Rect{(ww - w) / 2, (wh - h) / 2, w, h};
+    }
+
+    // A window point (in window coordinates, as mouse events give them) to design points.
+    Vec2 windowToDesign(int x, int y) const {
+        int winW = 1, winH = 1, outW = 1, outH = 1;
+        SDL_GetWindowSize(_window, &winW, &winH);
+        SDL_GetRendererOutputSize(_sdlRenderer, &outW, &outH);
+        // High-density displays: output pixels per window unit.
+        const float ox = static_cast<float>(x) * outW / std::max(winW, 1);
+        const float oy = static_cast<float>(y) * outH / std::max(winH, 1);
+        const SDL_Rect r = frameRect();
+        const float fx = (ox - r.x) * getFrameSize().width / std::max(r.w, 1);
+        const float fy = (oy - r.y) * getFrameSize().height / std::max(r.h, 1);
+        return frameToDesign(fx, fy);
+    }
+
+    Uint32 getWindowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
+
+private:
+    bool open(const DesktopOptions& options) {
+        // The window starts at the frame size, shrunk to fit the screen when that is smaller.
+        int w = static_cast<int>(options.frame.width), h = static_cast<int>(options.frame.height);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const float s = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+            w = std::max(1, static_cast<int>(w * s));
+            h = std::max(1, static_cast<int>(h * s));
+        }
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            log("window: cannot open a window (%s)", SDL_GetError());
+            return false;
+        }
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_sdlRenderer) _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_sdlRenderer) {
+            log("window: cannot draw into the window (%s)", SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        View::setTitle(options.title);
+        return true;
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    int _textureW = 0, _textureH = 0;
+};
+
+// Keyboard and right-drag tilt turned into accelerometer samples.
+struct Tilt {
+    float x = 0, y = 0;
+    bool dragging = false;
+    int dragX = 0, dragY = 0;
+    float dragTiltX = 0, dragTiltY = 0;
+
+    void update(float dt) {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        const float targetX = keys[SDL_SCANCODE_LEFT] ? -1.0f : keys[SDL_SCANCODE_RIGHT] ? 1.0f : 0.0f;
+        const float targetY = keys[SDL_SCANCODE_DOWN] ? -1.0f : keys[SDL_SCANCODE_UP] ? 1.0f : 0.0f;
+        if (dragging) {
+            x = dragTiltX;
+            y = dragTiltY;
+        } else {
+            x = approach(x, targetX, kTiltRate * dt);
+            y = approach(y, targetY, kTiltRate * dt);
+        }
+    }
+    static float approach(float v, float target, float step) {
+        return v < target ? std::min(v + step, target) : std::max(v - step, target);
+    }
+    Acceleration sample(double time) const {
+        Acceleration a;
+        a.x = x;
+        a.y = y;
+        a.z = -std::sqrt(std::max(0.0, 1.0 - static_cast<double>(x) * x - static_cast<double>(y) * y));
+        a.timestamp = time;
+        return a;
+    }
+};
+
+void saveScreenshot() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    Image* frame = renderer ? renderer->captureFrame() : nullptr;
+    if (!frame) {
+        log("window: no frame to save yet");
+        return;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "screenshot-%06u.png", Director::getInstance()->getTotalFrames());
+    const std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    if (frame->saveToFile(path)) log("window: screenshot saved to %s", path.c_str());
+}
+
+}  // namespace
+
+int runSdlWindow(Application& app, const DesktopOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("window: no display (%s); running headless", SDL_GetError());
+        return runHeadless(app, options);
+    }
+    SdlWindowView* view = SdlWindowView::create(options);
+    if (!view) {
+        SDL_Quit();
+        return runHeadless(app, options);
+    }
+    view->retain();  // kept until the window closes, after the director let go
+    if (auto mixer = SdlMixerAudioBackend::create()) AudioEngine::setBackend(std::move(mixer));
+
+    int exitCode = 0;
+    if (!launchApplication(app, options, view)) {
+        exitCode = 1;
+    } else {
+        Director* director = Director::getInstance();
+        InputQueue& input = InputQueue::instance();
+        Tilt tilt;
+        bool touching = false;
+        bool running = true;
+        const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+        Uint64 nextFrame = SDL_GetPerformanceCounter();
+        unsigned frame = 0;
+
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.windowID != view->getWindowId()) break;
+                        switch (e.window.event) {
+                            case SDL_WINDOWEVENT_MINIMIZED:
+                            case SDL_WINDOWEVENT_FOCUS_LOST:
+                            case SDL_WINDOWEVENT_HIDDEN:
+                                if (touching) {
+                                    int mx = 0, my = 0;
+                                    SDL_GetMouseState(&mx, &my);
+                                    input.touchCancelled(0, view->windowToDesign(mx, my));
+                                    touching = false;
+                                }
+                                tilt.dragging = false;
+                                app.enterBackground();
+                                break;
+                            case SDL_WINDOWEVENT_RESTORED:
+                            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            case SDL_WINDOWEVENT_SHOWN:
+                                app.enterForeground();
+                                nextFrame = SDL_GetPerformanceCounter();
+                                break;
+                            default:
+                                break;
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT && !touching) {
+                            touching = true;
+                            input.touchBegan(0, view->windowToDesign(e.button.x, e.button.y));
+                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                            tilt.dragging = true;
+                            tilt.dragX = e.button.x;
+                            tilt.dragY = e.button.y;
+                            tilt.dragTiltX = tilt.x;
+                            tilt.dragTiltY = tilt.y;
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (touching) input.touchMoved(0, view->windowToDesign(e.motion.x, e.motion.y));
+                        if (tilt.dragging) {
+                            tilt.dragTiltX =
+                                std::clamp((e.motion.x - tilt.dragX) / kTiltDragPixels, -1.0f, 1.0f);
+                            tilt.dragTiltY =
+                                std::clamp((tilt.dragY - e.motion.y) / kTiltDragPixels, -1.0f, 1.0f);
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && touching) {
+                            touching = false;
+                            input.touchEnded(0, view->windowToDesign(e.button.x, e.button.y));
+                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                            tilt.dragging = false;
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                        if (e.key.repeat) break;
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                            input.keyPressed(KeyCode::Back);
+                        else if (e.key.keysym.sym == SDLK_F12)
+                            saveScreenshot();
+                        break;
+                    case SDL_KEYUP:
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                            input.keyReleased(KeyCode::Back);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (!running) break;
+
+            if (app.isInBackground()) {
+                SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; wake on the next event
+                continue;
+            }
+
+            const float interval =
+                director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1 / 60.0f;
+            tilt.update(interval);
+            input.acceleration(tilt.sample(director->getTotalTime()));
+            director->mainLoop(interval);
+            ++frame;
+            if (Renderer* renderer = director->getRenderer()) {
+                if (Image* picture = renderer->captureFrame()) view->present(*picture);
+            }
+            if (director->isEnded()) break;
+            if (options.afterFrame && !options.afterFrame(frame)) break;
+            if (options.frames >= 0 && frame >= static_cast<unsigned>(options.frames)) break;
+
+            // Real-time pacing; a late frame does not try to catch up.
+            nextFrame += static_cast<Uint64>(interval * static_cast<double>(ticksPerSecond));
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (nextFrame > now) {
+                const double wait =
+                    static_cast<double>(nextFrame - now) / static_cast<double>(ticksPerSecond);
+                if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            } else {
+                nextFrame = now;
+            }
+        }
+    }
+    shutdownApplication();
+    view->release();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace splash
