@@ -155,6 +155,26 @@ TEST_F(Composition, CloneOfASequenceRunsIndependently) {
     EXPECT_EQ(other->getPositionY(), 0);
 }
 
+TEST_F(Composition, CustomActionsInASequenceGetStartsAndProgressInOrder) {
+    std::vector<std::string> log;
+    auto custom = [&](const char* name, float d) {
+        return ActionCustom::create(
+            d, [&log, name](Node*) { log.push_back(std::string(name) + " start"); },
+            [&log, name](Node*, float t) {
+                log.push_back(std::string(name) + " " + std::to_string(t).substr(0, 4));
+            });
+    };
+    auto* s = Sequence::create({custom("a", 0.1f), custom("b", 0.2f)});
+    s->startWithTarget(node);
+    s->step(0.05f);
+    s->step(0.1f);  // a ends, b starts with the 0.05 s left over
+    const std::vector<std::string> expected = {"a start", "a 0.50", "a 1.00", "b start", "b 0.25"};
+    EXPECT_EQ(log, expected);
+    s->step(0.15f);
+    EXPECT_EQ(log.back(), "b 1.00");
+    EXPECT_TRUE(s->isDone());
+}
+
 // ---- Spawn --------------------------------------------------------------------------------------
 
 TEST_F(Composition, SpawnLastsAsLongAsItsLongestMember) {

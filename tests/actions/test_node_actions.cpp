@@ -148,6 +148,20 @@ TEST_F(NodeActions, RemoveSelfThenCallbackLeavesTheNodeOffItsParent) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(NodeActions, RemoveSelfOfANodeOnlyItsParentHolds) {
+    // The removal drops the last reference while the node's own sequence is being stepped.
+    int calls = 0;
+    Node* loner = Node::create();
+    root->addChild(loner);
+    loner->runAction(Spawn::create({RotateBy::create(0.2f, 10),
+                                    Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
+                                                      CallFunc::create([&] { ++calls; }), Hide::create()})}));
+    const std::size_t children = root->getChildrenCount();
+    headless.advance(0.5f);
+    EXPECT_EQ(root->getChildrenCount(), children - 1);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(NodeActions, RemovingWithoutCleanupKeepsActionsRunningAfterReparenting) {
     Node* other = Node::create();
     root->addChild(other);
