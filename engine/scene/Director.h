@@ -32,8 +32,14 @@ public:
     Size getWinSize() const;  // the design resolution
 
     // --- scenes ---------------------------------------------------------------------------
+    // The first scene starts at once (onEnter and onEnterTransitionDidFinish before returning).
+    // Replace, push, pop and pop-to-root change the stack now and switch the running scene at
+    // the start of the next frame; the last change asked for wins. The scene that stops running
+    // gets onExitTransitionDidStart and onExit, and cleanup() when it left the stack (a pushed-
+    // over scene keeps its actions and timers, paused). Popping the last scene ends the
+    // application. Any of them may be given a transition scene.
     void runWithScene(Scene* scene);
-    void replaceScene(Scene* scene);  // a transition scene may be passed
+    void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
@@ -58,7 +64,7 @@ public:
     void stopAnimation();
     void startAnimation();
     bool isAnimating() const { return !_stopped; }
-    void pause();   // freezes timers and actions but keeps drawing
+    void pause();  // freezes timers and actions but keeps drawing
     void resume();
     bool isPaused() const { return _paused; }
     // Game time since start, in seconds (advanced by mainLoop only).

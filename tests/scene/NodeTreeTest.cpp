@@ -46,10 +46,13 @@ struct Tracer : Node {
 };
 
 struct TraceComponent : Component {
-    void onAdd() override { gLog->push_back(getName() + ":add"); }
-    void onRemove() override { gLog->push_back(getName() + ":remove"); }
-    void onEnter() override { gLog->push_back(getName() + ":enter"); }
-    void onExit() override { gLog->push_back(getName() + ":exit"); }
+    void note(const char* what) {
+        if (gLog) gLog->push_back(getName() + ":" + what);
+    }
+    void onAdd() override { note("add"); }
+    void onRemove() override { note("remove"); }
+    void onEnter() override { note("enter"); }
+    void onExit() override { note("exit"); }
 };
 
 class NodeTree : public ::testing::Test {
@@ -247,4 +250,30 @@ TEST_F(NodeTree, GetSceneFindsTheRoot) {
     EXPECT_EQ(b->getScene(), nullptr);
     s->addChild(a);
     EXPECT_EQ(b->getScene(), s);
+}
+
+TEST_F(NodeTree, ScenesReleaseTheirWorldAndChildren) {
+    std::size_t live = Ref::liveCount();
+    {
+        RefPtr<Scene> s = Scene::createWithPhysics();
+        ASSERT_NE(s->getPhysicsWorld(), nullptr);
+        s->addChild(Node::create());
+        PoolManager::instance().drain();
+    }
+    PoolManager::instance().drain();
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+TEST_F(NodeTree, ComponentsLeaveAndComeBackWithTheScene) {
+    Scene* first = runScene();
+    Node* n = Node::create();
+    auto* c = createPooled<TraceComponent>();
+    c->setName("c");
+    n->addComponent(c);
+    first->addChild(n);
+    Director::getInstance()->pushScene(Scene::create());
+    app.step();
+    Director::getInstance()->popScene();
+    app.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"c:add", "c:enter", "c:exit", "c:enter"}));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Headless.h"
+#include "scene/Component.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -169,4 +170,35 @@ TEST_F(SchedulerTest, FunctionsForTheMainThreadRunOnceOnTheNextUpdate) {
     EXPECT_EQ(calls, 0);
     app.step(3);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, NodeReleasedFromItsOwnTimerGoesSafely) {
+    Node* n = Node::create();
+    n->retain();
+    int calls = 0;
+    // Scheduled unpaused although the node is not in a scene; its destructor unschedules it.
+    Director::getInstance()->getScheduler()->schedule(
+        [&, n](float) {
+            ++calls;
+            n->release();  // the last reference once the pool has drained
+        },
+        n, 0, kRepeatForever, 0, false, "die");
+    app.step();  // drains the creation reference: only ours is left
+    app.step(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SchedulerTest, ComponentsUpdateWithTheirOwner) {
+    struct Ticker : Component {
+        int ticks = 0;
+        void update(float) override { ++ticks; }
+    };
+    auto* t = createPooled<Ticker>();
+    t->setName("ticker");
+    node->addComponent(t);
+    node->scheduleUpdate();
+    app.step(2);
+    t->setEnabled(false);
+    app.step(2);
+    EXPECT_EQ(t->ticks, 2);
 }
