@@ -14,11 +14,20 @@ Vec2 ActionHelper::outsidePoint(Node* node, const Vec2& target, int direction) {
     // Computed in world space so that a moved or scaled parent still starts outside the screen.
     Vec2 p = parent ? parent->convertToWorldSpace(target) : target;
     switch (direction) {
-        case show_from_top: p.y = origin.y + visible.height + anchor.y * content.height; break;
-        case show_from_bottom: p.y = origin.y - (1 - anchor.y) * content.height; break;
-        case show_from_left: p.x = origin.x - (1 - anchor.x) * content.width; break;
-        case show_from_right: p.x = origin.x + visible.width + anchor.x * content.width; break;
-        default: break;
+        case show_from_top:
+            p.y = origin.y + visible.height + anchor.y * content.height;
+            break;
+        case show_from_bottom:
+            p.y = origin.y - (1 - anchor.y) * content.height;
+            break;
+        case show_from_left:
+            p.x = origin.x - (1 - anchor.x) * content.width;
+            break;
+        case show_from_right:
+            p.x = origin.x + visible.width + anchor.x * content.width;
+            break;
+        default:
+            break;
     }
     return parent ? parent->convertToNodeSpace(p) : p;
 }
@@ -34,16 +43,18 @@ void ActionHelper::slideIn(Node* node, const Vec2& target, int direction, Action
     node->runAction(Sequence::create({eased, callback ? CallFunc::create(std::move(callback)) : nullptr}));
 }
 
-void ActionHelper::showBackInOut(Node* node, const Vec2& target, int direction, std::function<void()> callback,
-                                 float duration) {
+void ActionHelper::showBackInOut(Node* node, const Vec2& target, int direction,
+                                 std::function<void()> callback, float duration) {
     if (!node) return;
-    slideIn(node, target, direction, EaseBackInOut::create(MoveTo::create(duration, target)), std::move(callback));
+    slideIn(node, target, direction, EaseBackInOut::create(MoveTo::create(duration, target)),
+            std::move(callback));
 }
 
 void ActionHelper::showBouce(Node* node, const Vec2& target, int direction, std::function<void()> callback,
                              float duration) {
     if (!node) return;
-    slideIn(node, target, direction, EaseBounceOut::create(MoveTo::create(duration, target)), std::move(callback));
+    slideIn(node, target, direction, EaseBounceOut::create(MoveTo::create(duration, target)),
+            std::move(callback));
 }
 
 void ActionHelper::show(Node* node, const Vec2& target, int direction, std::function<void()> callback,
@@ -65,15 +76,17 @@ void ActionHelper::showBezier(Node* node, const Vec2& target, int direction, std
         start = ignoresAnchor ? Vec2(-content.width, -content.height)
                               : Vec2(-(1 - anchor.x) * content.width, -(1 - anchor.y) * content.height);
     else
-        start = ignoresAnchor ? Vec2(content.width + visibleWidth, -content.height)
-                              : Vec2(visibleWidth + anchor.x * content.width, -(1 - anchor.y) * content.height);
+        start = ignoresAnchor
+                    ? Vec2(content.width + visibleWidth, -content.height)
+                    : Vec2(visibleWidth + anchor.x * content.width, -(1 - anchor.y) * content.height);
     node->setPosition(start);
     const Vec2 control((start.x + target.x) / 2, target.y + 80);
     node->runAction(Sequence::create({BezierTo::create(duration, BezierConfig{target, control, control}),
                                       callback ? CallFunc::create(std::move(callback)) : nullptr}));
 }
 
-void ActionHelper::hide(Node* node, int direction, std::function<void()> callback, bool remove, float duration) {
+void ActionHelper::hide(Node* node, int direction, std::function<void()> callback, bool remove,
+                        float duration) {
     if (!node) return;
     const Vec2 end = outsidePoint(node, node->getPosition(), direction);
     FiniteTimeAction* finish = nullptr;
@@ -96,9 +109,11 @@ void ActionHelper::showTitle(Node* node, int direction) {
     showBackInOut(
         node, node->getPosition(), direction,
         [node] {
-            auto* bob = Sequence::create({MoveBy::create(0.1f, Vec2(0, -5)), MoveBy::create(0.2f, Vec2(0, 10)),
-                                          MoveBy::create(0.2f, Vec2(0, -10)), MoveBy::create(0.1f, Vec2(0, 5))});
-            auto* idle = RepeatForever::create(Sequence::create({DelayTime::create(5.0f), Repeat::create(bob, 2)}));
+            auto* bob =
+                Sequence::create({MoveBy::create(0.1f, Vec2(0, -5)), MoveBy::create(0.2f, Vec2(0, 10)),
+                                  MoveBy::create(0.2f, Vec2(0, -10)), MoveBy::create(0.1f, Vec2(0, 5))});
+            auto* idle =
+                RepeatForever::create(Sequence::create({DelayTime::create(5.0f), Repeat::create(bob, 2)}));
             idle->setTag(titleActionTag);
             node->runAction(idle);
 
@@ -110,15 +125,16 @@ void ActionHelper::showTitle(Node* node, int direction) {
                 hide(node, show_from_right, nullptr, true, 0.6f);
                 return false;
             };
-            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+            Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  node);
         },
         0.9f);
 }
 
 void ActionHelper::delayFunc(float delay, Node* node, std::function<void()> callback) {
     if (!node) return;
-    node->runAction(
-        Sequence::create({DelayTime::create(delay), callback ? CallFunc::create(std::move(callback)) : nullptr}));
+    node->runAction(Sequence::create(
+        {DelayTime::create(delay), callback ? CallFunc::create(std::move(callback)) : nullptr}));
 }
 
 ActionInterval* ActionHelper::createShakeAction(float d, float t) {
@@ -127,8 +143,8 @@ ActionInterval* ActionHelper::createShakeAction(float d, float t) {
 }
 
 ActionInterval* ActionHelper::createRoteAction(float angle, float duration) {
-    auto* wobble = Sequence::create({RotateTo::create(duration, angle), RotateTo::create(2 * duration, -angle),
-                                     RotateTo::create(duration, 0)});
+    auto* wobble = Sequence::create({RotateTo::create(duration, angle),
+                                     RotateTo::create(2 * duration, -angle), RotateTo::create(duration, 0)});
     return Repeat::create(wobble, 2);
 }
 
@@ -138,8 +154,9 @@ ActionInterval* ActionHelper::createUpDownPrompt() {
 }
 
 ActionInterval* ActionHelper::createRollScaleAction() {
-    return RepeatForever::create(Sequence::create(
-        {ScaleTo::create(0.2f, 1.08f, 0.9f), ScaleTo::create(0.2f, 0.9f, 1.08f), ScaleTo::create(0.2f, 1, 1)}));
+    return RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.2f, 1.08f, 0.9f), ScaleTo::create(0.2f, 0.9f, 1.08f),
+                          ScaleTo::create(0.2f, 1, 1)}));
 }
 
 ActionInterval* ActionHelper::getScaleBtnAction() {
@@ -150,17 +167,17 @@ ActionInterval* ActionHelper::getScaleBtnAction() {
 
 void ActionHelper::runMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
     if (!node) return;
-    node->runAction(RepeatForever::create(Sequence::create({Place::create(from), Show::create(),
-                                                            MoveTo::create(duration, to), Hide::create(),
-                                                            DelayTime::create(2.7f)})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({Place::create(from), Show::create(), MoveTo::create(duration, to), Hide::create(),
+                          DelayTime::create(2.7f)})));
 }
 
 void ActionHelper::runBezierMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
     if (!node) return;
     node->setVisible(true);
     const Vec2 control((from.x + to.x) / 2, std::max(from.y, to.y) + 160);
-    node->runAction(RepeatForever::create(Sequence::create(
-        {Place::create(from), CallFunc::create([node] { node->setOpacity(255); }),
-         BezierTo::create(duration, BezierConfig{to, control, control}),
-         CallFunc::create([node] { node->setOpacity(0); }), DelayTime::create(2.7f)})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({Place::create(from), CallFunc::create([node] { node->setOpacity(255); }),
+                          BezierTo::create(duration, BezierConfig{to, control, control}),
+                          CallFunc::create([node] { node->setOpacity(0); }), DelayTime::create(2.7f)})));
 }

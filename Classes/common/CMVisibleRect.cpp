@@ -18,5 +18,6 @@ void CMVisibleRect::setupVisibleRect(float width, float height) {
     s_realDesignScale = 1.0f / scale;
     s_designOffset = Vec2((s_realDesignSize.width - width) / 2, (s_realDesignSize.height - height) / 2);
     if (view)
-        view->setDesignResolutionSize(s_realDesignSize.width, s_realDesignSize.height, ResolutionPolicy::ShowAll);
+        view->setDesignResolutionSize(s_realDesignSize.width, s_realDesignSize.height,
+                                      ResolutionPolicy::ShowAll);
 }

@@ -56,7 +56,7 @@ using Log = std::vector<std::string>;
 TEST_F(EventDispatch, NodesDrawnOnTopHearTouchesFirst) {
     Node* a = addNode(scene, 0, "a");
     Node* b = addNode(scene, 1, "b");
-    Node* c = addNode(scene, 0, "c");     // same z as a, added later: drawn after a
+    Node* c = addNode(scene, 0, "c");  // same z as a, added later: drawn after a
     Node* child = addNode(a, 0, "a.child");
     Node* under = addNode(a, -1, "a.under");  // negative z: drawn before its parent
     for (Node* n : {a, b, c, child, under}) listen(n, false, false);
@@ -82,7 +82,9 @@ TEST_F(EventDispatch, ClaimingAndSwallowing) {
     };
     const Case cases[] = {
         {true, true, {"top:began", "top:moved", "top:ended"}},
-        {true, false, {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:ended", "bottom:ended"}},
+        {true,
+         false,
+         {"top:began", "bottom:began", "top:moved", "bottom:moved", "top:ended", "bottom:ended"}},
         {false, true, {"top:began", "bottom:began", "bottom:moved", "bottom:ended"}},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,5 @@
 // The desktop host's files (album folder, mail with the picture attached) and the bridge calls.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -107,11 +106,12 @@ TEST(DeviceInfo, DiagonalFromMetricsKeptOncePerProcess) {
 TEST(TestHost, RecordsCallsAndRefusesOrHoldsPermissions) {
     TestHost& host = TestHost::install("/tmp/x");
     std::vector<std::string> observed;
-    HostServices::setObserver([&](const std::string& call, const std::string& args) {
-        observed.push_back(call + " " + args);
-    });
+    HostServices::setObserver(
+        [&](const std::string& call, const std::string& args) { observed.push_back(call + " " + args); });
     std::vector<bool> answers;
-    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = [&](int, bool g) { answers.push_back(g); };
+    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = [&](int, bool g) {
+        answers.push_back(g);
+    };
     host.grantPermissions = false;
     host.answerAtOnce = false;
     RuntimePermissionManager::getInstance()->requestRuntimePermissions(1, 0x800000);

@@ -40,13 +40,15 @@ void TestHost::requestRuntimePermissions(int requestCode, int permissions) {
 void TestHost::answerPending() {
     auto pending = std::move(pendingRequests);
     pendingRequests.clear();
-    for (int code : pending) RuntimePermissionManager::getInstance()->onPermissionResult(code, grantPermissions);
+    for (int code : pending)
+        RuntimePermissionManager::getInstance()->onPermissionResult(code, grantPermissions);
 }
 
 bool TestHost::called(const std::string& name) const { return count(name) > 0; }
 
 int TestHost::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.name == name; }));
 }
 
 bool TestHost::displayMetrics(float& w, float& h, float& d) {

@@ -20,8 +20,8 @@ public:
     std::vector<Call> calls;
     std::string storagePath;
     bool grantPermissions = true;
-    bool answerAtOnce = true;      // false: answers wait for answerPending()
-    bool failWrites = false;       // the storage path then points below a regular file
+    bool answerAtOnce = true;  // false: answers wait for answerPending()
+    bool failWrites = false;   // the storage path then points below a regular file
     float width = 0, height = 0, dpi = 0;
     std::vector<int> pendingRequests;
 

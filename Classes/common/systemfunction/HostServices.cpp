@@ -100,7 +100,8 @@ void HostServices::notify(const std::string& call, const std::string& args) {
 
 std::string DesktopHost::defaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/splashmoor";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/splashmoor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/splashmoor";
     return "splashmoor-data";
 }
 
@@ -135,7 +136,8 @@ void DesktopHost::sendEmailAndFilePic(const std::string& title, const std::strin
         engine::log("host: mail not written, cannot read the picture %s", picturePath.c_str());
         return;
     }
-    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     const std::string outbox = _dataFolder + "/outbox";
     if (!makeFolders(outbox)) {
         engine::log("host: mail not written, cannot make the folder %s", outbox.c_str());
@@ -174,7 +176,9 @@ void DesktopHost::sendEmailAndFilePic(const std::string& title, const std::strin
 void DesktopHost::requestRuntimePermissions(int requestCode, int permissions) {
     notify("requestRuntimePermissions", std::to_string(requestCode) + " " + std::to_string(permissions));
     // The desktop has no permission dialog: the answer is yes, delivered on the next frame.
-    auto answer = [requestCode] { RuntimePermissionManager::getInstance()->onPermissionResult(requestCode, true); };
+    auto answer = [requestCode] {
+        RuntimePermissionManager::getInstance()->onPermissionResult(requestCode, true);
+    };
     auto* director = engine::Director::getInstance();
     if (director->getScheduler())
         director->getScheduler()->performFunctionInMainThread(answer);

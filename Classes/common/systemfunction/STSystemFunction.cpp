@@ -34,7 +34,8 @@ float DeviceInfo::getDiagonal() {
     auto& kept = keptDiagonal();
     if (!kept) {
         float w = 0, h = 0, dpi = 0;
-        kept = HostServices::current().displayMetrics(w, h, dpi) && dpi > 0 ? std::sqrt(w * w + h * h) / dpi : 0.0f;
+        kept = HostServices::current().displayMetrics(w, h, dpi) && dpi > 0 ? std::sqrt(w * w + h * h) / dpi
+                                                                            : 0.0f;
     }
     return *kept;
 }

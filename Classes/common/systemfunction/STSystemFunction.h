@@ -9,7 +9,8 @@ public:
     void showMoreGame();
     std::string getSDCardPath();
     void refreshDCIM(const std::string& path);
-    void sendEmailAndFilePic(const std::string& title, const std::string& text, const std::string& picturePath);
+    void sendEmailAndFilePic(const std::string& title, const std::string& text,
+                             const std::string& picturePath);
     void openPrivacyPage(const std::string& url);
 };
 
