@@ -85,7 +85,8 @@ TEST_F(ComponentCore, ListenerRemovedDuringDispatchStillCompletesThatDispatch) {
 
 TEST_F(ComponentCore, ListenerAddedDuringDispatchWaitsForTheNextOne) {
     addTagged("a", "1", [&](LQComponent* c, OperateListner*) {
-        if (calls.size() == 1) c->addListners("a", [&](LQComponent*, OperateListner*) { calls.push_back("new"); });
+        if (calls.size() == 1)
+            c->addListners("a", [&](LQComponent*, OperateListner*) { calls.push_back("new"); });
     });
     component->dispatcherEvent("a");
     EXPECT_EQ(calls, (std::vector<std::string>{"1"}));
@@ -171,7 +172,8 @@ TEST_F(ComponentCore, TimedUpdatesArePausedWhileNotRunning) {
     LQComponent* loose = make<LQComponent>("LQComponent");
     engine::RefPtr<LQComponent> keep(loose);
     int ticks = 0;
-    loose->schedule("tick", [&](float) { ++ticks; }, 0.0f);
+    loose->schedule(
+        "tick", [&](float) { ++ticks; }, 0.0f);
     EXPECT_TRUE(loose->isSchedule("tick"));
     harness.step(5);
     EXPECT_EQ(ticks, 0);
@@ -194,7 +196,8 @@ TEST_F(ComponentCore, TimedUpdatesArePausedWhileNotRunning) {
 
 TEST_F(ComponentCore, ScheduleOnceRunsOnceAfterItsDelay) {
     int runs = 0;
-    component->scheduleOnce("once", [&](float) { ++runs; }, 0.5f);
+    component->scheduleOnce(
+        "once", [&](float) { ++runs; }, 0.5f);
     harness.advance(0.45f);
     EXPECT_EQ(runs, 0);
     harness.advance(0.1f);

@@ -66,9 +66,9 @@ TEST(LQPolygon, ShapesAnswerContainsPoint) {
     ASSERT_NE(ellipse, nullptr);
     EXPECT_TRUE(ellipse->getPolygonPoits().empty());
     const PointCase cases[] = {
-        {{0, 0}, true, "centre"},     {{20, 0}, true, "end of the x half-axis"},
-        {{0, 10}, true, "end of y"},  {{0, 10.5f}, false, "beyond y"},
-        {{15, 7}, false, "corner"},   {{14, 7}, true, "inside near the rim"},
+        {{0, 0}, true, "centre"},    {{20, 0}, true, "end of the x half-axis"},
+        {{0, 10}, true, "end of y"}, {{0, 10.5f}, false, "beyond y"},
+        {{15, 7}, false, "corner"},  {{14, 7}, true, "inside near the rim"},
     };
     for (const auto& c : cases) EXPECT_EQ(ellipse->containsPoint(c.point), c.inside) << c.what;
     EXPECT_FALSE(LQEllipse::create({0, 0}, 0, 10)->containsPoint({0, 0}));  // flat: no inside
@@ -82,7 +82,8 @@ TEST(LQPolygon, ShapesAnswerContainsPoint) {
 TEST(LQPolygon, ZeroContainsEveryPoint) {
     ASSERT_NE(LQPolygon::ZERO, nullptr);
     EXPECT_TRUE(LQPolygon::ZERO->getPolygonPoits().empty());
-    for (const Vec2& p : {Vec2(0, 0), Vec2(-1e6f, 3), Vec2(640, 960)}) EXPECT_TRUE(LQPolygon::ZERO->containsPoint(p));
+    for (const Vec2& p : {Vec2(0, 0), Vec2(-1e6f, 3), Vec2(640, 960)})
+        EXPECT_TRUE(LQPolygon::ZERO->containsPoint(p));
     EXPECT_TRUE(LQPolygon::create()->containsPoint({1, 2}));
     engine::PoolManager::instance().drain();
 }

@@ -58,7 +58,7 @@ TEST_F(Sensors, FilterNeedsEnoughChangeAndAStrictlyChangedZ) {
         {{0.04f, 0.5f, 0.2f}, false, "x by only 0.01"},
         {{0.1f, 0.5f, 0.2f}, true, "x by 0.07 (measured from the last accepted sample)"},
         {{0.2f, 0.5f, 0.2f}, false, "z unchanged again"},
-        {{0.2f, 0.9f, 0.3f}, false, "x unchanged"},
+        {{0.11f, 0.9f, 0.3f}, false, "x by only 0.01 from the last accepted sample"},
     };
     AccleProbe* probe = AccleProbe::create();
     node->addComponent(probe);
@@ -112,7 +112,8 @@ void runTilts(Sensors* fixture, const std::function<void(double, double, double)
         z += 0.05;
         tilt(s.x, 0, z);
         EXPECT_NEAR(node->getRotation(), s.rotation, 1e-3) << "x " << s.x;
-        const std::vector<std::string> expected = *s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            *s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{};
         EXPECT_EQ(recorder.names(), expected) << "x " << s.x;
     }
     (void)fixture;
@@ -127,14 +128,14 @@ TEST_F(Sensors, TiltTurnsTowardsTheEndAndReportsReachingAndLeavingIt) {
     recorder.listen(rote, {ACCLE_ROTE_END, ACCLE_ROTE_BACK, ACCLE_ROTE_NULL});
     runTilts(this, [this](double x, double y, double z) { tilt(x, y, z); }, node, recorder,
              {
-                 {-0.3, -27, ACCLE_ROTE_NULL},   // follows the tilt
-                 {-0.7, -55, ACCLE_ROTE_END},    // held at the end
-                 {-0.8, -55, ACCLE_ROTE_NULL},   // still held: no second END
+                 {-0.3, -27, ACCLE_ROTE_NULL},  // follows the tilt
+                 {-0.7, -55, ACCLE_ROTE_END},   // held at the end
+                 {-0.8, -55, ACCLE_ROTE_NULL},  // still held: no second END
                  {-0.9, -55, ACCLE_ROTE_NULL},
-                 {-0.58, -55, ""},               // less than 5 degrees back: it stays
-                 {-0.5, -45, ACCLE_ROTE_BACK},   // far enough back: follows again
+                 {-0.58, -55, ""},              // less than 5 degrees back: it stays
+                 {-0.5, -45, ACCLE_ROTE_BACK},  // far enough back: follows again
                  {-0.2, -18, ACCLE_ROTE_NULL},
-                 {0.2, 0, ""},                   // never past the starting rotation
+                 {0.2, 0, ""},  // never past the starting rotation
                  {-0.65, -55, ACCLE_ROTE_END},
              });
     EXPECT_FLOAT_EQ(rote->getOriginalRote(), 0);
@@ -201,20 +202,23 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
         Vec3 reference;
     };
     const Step steps[] = {
-        {{0, 0, 0.1f}, "", {0, 0, 0.1f}},           // the first sample is only the reference
-        {{1, 1, 1}, "shakeStart", {1, 1, 1}},       // squared distance 2.81
-        {{1.3f, 1, 1.2f}, "shakeStop", {1, 1, 1}},  // 0.13: the reference stays
+        {{0, 0, 0.1f}, "", {0, 0, 0.1f}},                        // the first sample is only the reference
+        {{1, 1, 1}, "shakeStart", {1, 1, 1}},                    // squared distance 2.81
+        {{1.3f, 1, 1.2f}, "shakeStop", {1, 1, 1}},               // 0.13: the reference stays
         {{1.3f, 1.5f, 1.5f}, "shakeStop", {1, 1, 1}},            // 0.59: not quite
         {{1.3f, 1.6f, 1.4f}, "shakeStart", {1.3f, 1.6f, 1.4f}},  // 0.09 + 0.36 + 0.16 = 0.61
-        {{0, 0, 1.4f}, "", {1.3f, 1.6f, 1.4f}},                   // same z: filtered out
+        {{0, 0, 1.4f}, "", {1.3f, 1.6f, 1.4f}},                  // same z: filtered out
     };
     for (const Step& s : steps) {
         recorder.clear();
         tilt(s.v.x, s.v.y, s.v.z);
-        const std::vector<std::string> expected = *s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            *s.event ? std::vector<std::string>{s.event} : std::vector<std::string>{};
         EXPECT_EQ(recorder.names(), expected);
         EXPECT_EQ(shake->getReference(), s.reference);
-        if (*s.event && std::string(s.event) == "shakeStart") EXPECT_EQ(recorder.seen[0].data.value<Vec3>(), s.reference);
+        if (*s.event && std::string(s.event) == "shakeStart") {
+            EXPECT_EQ(recorder.seen[0].data.value<Vec3>(), s.reference);
+        }
     }
 }
 

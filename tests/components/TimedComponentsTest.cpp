@@ -15,7 +15,9 @@ using componenttest::Stage;
 using engine::Size;
 using engine::Vec2;
 
-std::string fixture(const std::string& name) { return std::string(SPLASH_TEST_FIXTURES) + "/components/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(SPLASH_TEST_FIXTURES) + "/components/" + name;
+}
 
 std::vector<std::string> framePaths(int count) {
     std::vector<std::string> paths;
@@ -88,7 +90,7 @@ TEST_F(Changers, TimerShowsOneFramePerDelayAndEndsWithTheLastPicture) {
     EXPECT_NEAR(first + 15 + third, 180, 2);
     EXPECT_EQ(recorder.count(FrameChangeeEnd), 0);
     const int end = framesUntil(FrameChangeeEnd);
-    EXPECT_NEAR(end, 12, 1);  // 0.2 s after the last frame change
+    EXPECT_NEAR(end, 12, 1);                           // 0.2 s after the last frame change
     EXPECT_EQ(owner->getContentSize(), Size(30, 30));  // the third picture
     EXPECT_EQ(owner->getOpacity(), 255);
     EXPECT_EQ(changingChildren(owner), 0);
@@ -133,6 +135,7 @@ TEST_F(Changers, TimerStopKeepsProgressAndStartResumesTheRemainingDelay) {
 TEST_F(Changers, TimerOnAPlainNodeKeepsTheFramesAndNeedsItsOwner) {
     engine::Node* plain = addNode({0, 0, 60, 60});
     auto* timer = make<TimerChangeComponent>("TimerChangeComponent");
+    engine::RefPtr<TimerChangeComponent> keep(timer);  // lives through frames before it is attached
     timer->setDelayPerUnit(0.5f);
     timer->setFrameFile(framePaths(2));
     recorder.listen(timer, {FrameChange, FrameChangeeEnd});
@@ -242,9 +245,13 @@ TEST_F(Changers, PercentTableOfOpacities) {
         percent->setFrameFile(framePaths(3));
         picture->addComponent(percent);
         percent->invoking(c.p);
-        for (std::size_t i = 0; i < c.frameOpacities.size(); ++i)
-            if (c.frameOpacities[i] >= 0) EXPECT_EQ(percent->getFrames()[i]->getOpacity(), c.frameOpacities[i]) << c.p << " frame " << i;
-        if (c.ownerOpacity >= 0) EXPECT_EQ(picture->getOpacity(), c.ownerOpacity) << c.p;
+        for (std::size_t i = 0; i < c.frameOpacities.size(); ++i) {
+            if (c.frameOpacities[i] < 0) continue;
+            EXPECT_EQ(percent->getFrames()[i]->getOpacity(), c.frameOpacities[i]) << c.p << " frame " << i;
+        }
+        if (c.ownerOpacity >= 0) {
+            EXPECT_EQ(picture->getOpacity(), c.ownerOpacity) << c.p;
+        }
     }
 }
 

@@ -48,8 +48,8 @@ protected:
         return component;
     }
 
-    static constexpr const char* kAll[] = {ComponentTouchBegan, ComponentTouchMove, ComponentTouchMoveALL,
-                                           ComponentTouchMoveStand, ComponentTouchEnd, ComponentTouchCancle};
+    static constexpr const char* kAll[] = {ComponentTouchBegan,     ComponentTouchMove, ComponentTouchMoveALL,
+                                           ComponentTouchMoveStand, ComponentTouchEnd,  ComponentTouchCancle};
     Recorder recorder;
     void listenAll(LQComponent* c) {
         for (const char* name : kAll) recorder.listen(c, {name});
@@ -67,11 +67,27 @@ TEST_F(Touches, TouchNodeReportsWhereTheFingerStartsMovesAndLifts) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"lifted on the node", {120, 120}, {150, 150}, false, {ComponentTouchBegan, ComponentTouchMove, ComponentTouchEnd}},
-        {"lifted outside", {120, 120}, {400, 400}, false, {ComponentTouchBegan, ComponentTouchMove, ComponentTouchCancle}},
-        {"cancelled", {120, 120}, {150, 150}, true, {ComponentTouchBegan, ComponentTouchMove, ComponentTouchCancle}},
+        {"lifted on the node",
+         {120, 120},
+         {150, 150},
+         false,
+         {ComponentTouchBegan, ComponentTouchMove, ComponentTouchEnd}},
+        {"lifted outside",
+         {120, 120},
+         {400, 400},
+         false,
+         {ComponentTouchBegan, ComponentTouchMove, ComponentTouchCancle}},
+        {"cancelled",
+         {120, 120},
+         {150, 150},
+         true,
+         {ComponentTouchBegan, ComponentTouchMove, ComponentTouchCancle}},
         {"started outside", {90, 120}, {150, 150}, false, {}},
-        {"started on the border", {100, 200}, {100, 200}, false, {ComponentTouchBegan, ComponentTouchMove, ComponentTouchEnd}},
+        {"started on the border",
+         {100, 200},
+         {100, 200},
+         false,
+         {ComponentTouchBegan, ComponentTouchMove, ComponentTouchEnd}},
     };
     for (const Case& c : cases) {
         engine::Node* node = addNode({100, 100, 100, 100});
@@ -103,8 +119,10 @@ TEST_F(Touches, TouchLineProjectsTheMovementOnItsDirection) {
         Vec2 step;
         Vec2 projected;
     };
-    const Case cases[] = {{{1, 0}, {10, 5}, {10, 0}},   {{0, 2}, {10, 5}, {0, 5}},
-                          {{1, 1}, {10, 5}, {7.5f, 7.5f}}, {{-1, 0}, {-6, 3}, {-6, 0}},
+    const Case cases[] = {{{1, 0}, {10, 5}, {10, 0}},
+                          {{0, 2}, {10, 5}, {0, 5}},
+                          {{1, 1}, {10, 5}, {7.5f, 7.5f}},
+                          {{-1, 0}, {-6, 3}, {-6, 0}},
                           {{0, 0}, {10, 5}, {0, 0}}};
     for (const Case& c : cases) {
         engine::Node* node = addNode({100, 100, 100, 100});
@@ -183,6 +201,30 @@ TEST_F(Touches, NodeOutsideTheRunningSceneGetsNoTouches) {
     EXPECT_TRUE(recorder.seen.empty());
 }
 
+TEST_F(Touches, AnotherDispatcherTakesTheListenerAlong) {
+    engine::Node* node = addNode({100, 100, 100, 100});
+    auto* component = make<TouchNodeComponent>("TouchNodeComponent");
+    node->addComponent(component);
+    listenAll(component);
+    engine::EventDispatcher* main = engine::Director::getInstance()->getEventDispatcher();
+    const std::size_t mainListeners = main->getListenerCount();
+    component->setDispatche(nullptr);  // ignored
+    component->setDispatche(main);     // the same one: ignored
+    EXPECT_EQ(component->getDispatche(), main);
+    EXPECT_EQ(main->getListenerCount(), mainListeners);
+
+    engine::RefPtr<engine::EventDispatcher> other(new engine::EventDispatcher());
+    other->release();  // the holder keeps the only reference
+    component->setDispatche(other.get());
+    EXPECT_EQ(component->getDispatche(), other.get());
+    EXPECT_EQ(other->getListenerCount(), 1u);
+    EXPECT_EQ(main->getListenerCount(), mainListeners - 1);
+    down({150, 150});
+    up({150, 150});
+    EXPECT_TRUE(recorder.seen.empty());
+    node->removeFromParent();
+}
+
 // ---- TouchMoveComponent ----------------------------------------------------------------------------
 
 TEST_F(Touches, FreeDragMovesByTheFingerAndRaisesTheNode) {
@@ -224,13 +266,19 @@ TEST_F(Touches, DropOnTargetsReportsTheFirstTargetHit) {
     struct Case {
         const char* what;
         std::vector<engine::RefPtr<LQPolygon>> targets;  // held: the frames drain the release pool
-        Vec2 drop;  // where the finger (and the node's centre) ends
-        int index;  // -1: the node springs back
+        Vec2 drop;                                       // where the finger (and the node's centre) ends
+        int index;                                       // -1: the node springs back
     };
     const Case cases[] = {
         {"only the zero polygon", {LQPolygon::ZERO}, {600, 900}, 0},
-        {"two targets both hit", {LQRect::create({300, 300, 100, 100}), LQRect::create({250, 250, 200, 200})}, {350, 350}, 0},
-        {"second target hit", {LQRect::create({0, 600, 50, 50}), LQRect::create({300, 300, 100, 100})}, {350, 350}, 1},
+        {"two targets both hit",
+         {LQRect::create({300, 300, 100, 100}), LQRect::create({250, 250, 200, 200})},
+         {350, 350},
+         0},
+        {"second target hit",
+         {LQRect::create({0, 600, 50, 50}), LQRect::create({300, 300, 100, 100})},
+         {350, 350},
+         1},
         {"ellipse", {LQEllipse::create({350, 350}, 30, 20)}, {360, 360}, 0},
         {"left edge of a rectangle", {LQRect::create({350, 300, 100, 100})}, {350, 350}, 0},
         {"right edge of a rectangle", {LQRect::create({250, 300, 100, 100})}, {350, 350}, -1},
@@ -441,7 +489,8 @@ TEST_F(Touches, TimedReturnReachesTheStartAndCancels) {
     listenAll(drag);
     drag->setOrnagnalPos({80, 80});
     node->setPosition({380, 480});
-    drag->schedule(TouchMoveComponent::kMoveBackKey, [drag](float dt) { drag->moveBackSchedle(dt); }, 0.0f);
+    drag->schedule(
+        TouchMoveComponent::kMoveBackKey, [drag](float dt) { drag->moveBackSchedle(dt); }, 0.0f);
     const int frames = stepUntil([&] { return recorder.count(ComponentTouchCancle) > 0; });
     EXPECT_LE(frames, 13);
     EXPECT_EQ(node->getPosition(), Vec2(80, 80));
@@ -451,7 +500,8 @@ TEST_F(Touches, TimedReturnReachesTheStartAndCancels) {
 
     // A touch in progress stops it at once.
     down({100, 100});
-    drag->schedule(TouchMoveComponent::kMoveBackKey, [drag](float dt) { drag->moveBackSchedle(dt); }, 0.0f);
+    drag->schedule(
+        TouchMoveComponent::kMoveBackKey, [drag](float dt) { drag->moveBackSchedle(dt); }, 0.0f);
     harness.step(2);
     EXPECT_FALSE(drag->isSchedule(TouchMoveComponent::kMoveBackKey));
     up({100, 100});
