@@ -557,32 +557,39 @@ def k_bowl(c, w, h, o, rng):
         k = 0.35 + 0.65 * fill
         ellipse(c, cx, rim_y + ry * 0.12 + ry * 0.72 * (1 - k) * 0.4, rx * 0.88 * k, ry * 0.72 * k)
         fill_stroke(c, cc, max(1.0, lw * 0.7), shade(cc, 0.25))
-        # a little swirl on top
-        c.new_path()
-        c.arc(cx, rim_y + ry * 0.1, rx * 0.3 * k, math.pi * 0.1, math.pi * 0.9)
-        stroke(c, tint(cc, 0.45), max(1.0, lw * 0.8))
+        ellipse(c, cx - rx * 0.3 * k, rim_y + ry * 0.02, rx * 0.16 * k, ry * 0.18 * k)
+        setc(c, tint(cc, 0.5))
+        c.fill()
 
 
 def k_spoon(c, w, h, o, rng):
+    """A wooden spoon: bowl at the top, handle down (along the longer side; angle= turns it)."""
     lw = lw_for(w, h)
     col = o["color"]
     c.save()
-    L = math.hypot(w, h)
-    ang = math.atan2(h, w) if o["angle"] is None else math.radians(o["angle"])
     c.translate(w / 2, h / 2)
-    c.rotate(ang)
-    # fit: the spoon lies along the local x axis
-    fit = min(w, h) / 2 * 0.9 if o["angle"] is not None else None
-    length = L * 0.86 if fit is None else max(w, h) * 0.86
-    head_rx, head_ry = length * 0.16, length * 0.1
-    hw = length * 0.045
-    x0 = -length / 2
-    rrect(c, x0, -hw, length * 0.72, hw * 2, hw)
-    fill_stroke(c, col, lw)
-    ellipse(c, length / 2 - head_rx, 0, head_rx, head_ry)
-    fill_stroke(c, col, lw)
-    ellipse(c, length / 2 - head_rx * 1.05, 0, head_rx * 0.66, head_ry * 0.6)
+    long_side, short_side = max(w, h), min(w, h)
+    if o["angle"] is not None:
+        # turned: keep it inside the box whatever the angle
+        c.rotate(math.radians(o["angle"]))
+        long_side = min(w, h)
+        short_side = long_side * 0.4
+    elif w > h:
+        c.rotate(-math.pi / 2)
+    L = long_side - lw * 3
+    head_rx = min(short_side / 2 - lw * 1.5, L * 0.17)
+    head_ry = min(L * 0.22, head_rx * 1.4)
+    hw = max(lw, head_rx * 0.32)
+    top = -L / 2
+    rrect(c, -hw, top + head_ry * 1.6, hw * 2, L - head_ry * 1.6, hw)
+    fill_stroke(c, col, lw, shade(col, 0.4))
+    ellipse(c, 0, top + head_ry, head_rx, head_ry)
+    fill_stroke(c, col, lw * 1.1, shade(col, 0.4))
+    ellipse(c, 0, top + head_ry * 1.05, head_rx * 0.68, head_ry * 0.7)
     setc(c, shade(col, 0.15))
+    c.fill()
+    ellipse(c, -hw * 0.2, top + L * 0.72, hw * 0.35, hw * 0.35)
+    setc(c, shade(col, 0.3))
     c.fill()
     c.restore()
 
@@ -947,9 +954,10 @@ def _cloud(c, x, y, s):
 def k_cloud(c, w, h, o, rng):
     lw = lw_for(w, h)
     c.new_path()
-    parts = ((0.28, 0.6, 0.22), (0.5, 0.42, 0.3), (0.73, 0.58, 0.24), (0.5, 0.68, 0.22))
-    for px, py, r in parts:
-        ellipse(c, px * w, py * h, r * w, r * h * 1.6)
+    # puffs kept inside the box: (x, y, radius) in parts of the width / height
+    parts = ((0.27, 0.62, 0.2, 0.28), (0.5, 0.45, 0.26, 0.38), (0.73, 0.6, 0.21, 0.3), (0.5, 0.7, 0.3, 0.22))
+    for px, py, rx, ry in parts:
+        ellipse(c, px * w, py * h, rx * w, ry * h)
     path = c.copy_path()
     setc(c, shade(o["color"], 0.2))
     c.set_line_width(lw * 2.4)
@@ -1028,19 +1036,18 @@ def k_scoop(c, w, h, o, rng):
 
 
 def k_icecream(c, w, h, o, rng):
-    """A cone with one scoop on top."""
+    """A cone with one scoop sitting on it."""
     c.save()
-    c.translate(w * 0.18, h * 0.42)
-    sub = defaults_for("cone")
-    k_cone(c, w * 0.64, h * 0.56, sub, rng)
+    c.translate(w * 0.2, h * 0.4)
+    k_cone(c, w * 0.6, h * 0.6, defaults_for("cone"), rng)
     c.restore()
     c.save()
-    c.translate(w * 0.1, h * 0.02)
+    c.translate(w * 0.06, h * 0.0)
     sub = defaults_for("scoop")
     sub["color"] = o["color"]
-    sub["chips"] = 5
+    sub["chips"] = 6
     sub["color2"] = o["color2"]
-    k_scoop(c, w * 0.8, h * 0.55, sub, rng)
+    k_scoop(c, w * 0.88, h * 0.55, sub, rng)
     c.restore()
 
 
@@ -1190,6 +1197,10 @@ def k_fruit(c, w, h, o, rng):
     cx, cy = w / 2, h / 2
     r = min(w, h) / 2 - lw * 2
     half = o["half"]
+    if not half:
+        # room for the stem and leaves above
+        r *= 0.88
+        cy += r * 0.1
     if half and f in ("orange", "lemon", "lime", "kiwi", "apple", "peach", "mango", "coconut"):
         # a slice: rind, flesh, segments or seeds
         ellipse(c, cx, cy, r, r)
@@ -1252,7 +1263,7 @@ def k_fruit(c, w, h, o, rng):
     elif f == "banana":
         # a thick curved stroke with round ends, outlined by stroking twice
         bw = r * 0.5
-        ccx, ccy, rr = cx, cy - r * 0.75, r * 1.2
+        ccx, ccy, rr = cx, cy - r * 0.6, r * 0.95
         a0, a1 = math.pi * 0.2, math.pi * 0.8
         for width, colour in ((bw + lw * 2.4, shade(col, 0.45)), (bw, col)):
             c.new_path()
@@ -1323,7 +1334,12 @@ def k_fruit(c, w, h, o, rng):
             _leaf(c, cx, cy - r * 0.42, r * 0.6, -math.pi / 2 + a, lw * 0.8)
     else:  # round fruit: orange, lemon, lime, kiwi, apple, mango, peach, coconut
         if f == "lemon":
-            ellipse(c, cx, cy, r, r * 0.78)
+            # an oval with a little point at each end
+            c.new_path()
+            c.move_to(cx - r, cy)
+            c.curve_to(cx - r * 0.9, cy - r * 0.85, cx + r * 0.9, cy - r * 0.85, cx + r, cy)
+            c.curve_to(cx + r * 0.9, cy + r * 0.85, cx - r * 0.9, cy + r * 0.85, cx - r, cy)
+            c.close_path()
         elif f == "apple":
             c.new_path()
             c.move_to(cx, cy - r * 0.6)
@@ -1339,6 +1355,22 @@ def k_fruit(c, w, h, o, rng):
         else:
             ellipse(c, cx, cy, r, r)
         fill_stroke(c, col, lw * 1.2, shade(col, 0.45))
+        if f == "coconut":
+            for dx, dy in ((-0.18, -0.25), (0.18, -0.25), (0, 0.05)):
+                ellipse(c, cx + dx * r, cy + dy * r, r * 0.09, r * 0.11)
+                setc(c, shade(col, 0.55))
+                c.fill()
+            for i in range(8):
+                x = cx + rng.uniform(-0.7, 0.7) * r
+                y = cy + rng.uniform(0.2, 0.7) * r
+                c.move_to(x, y)
+                c.line_to(x + r * 0.12, y + r * 0.05)
+            stroke(c, shade(col, 0.35), max(1, lw * 0.6))
+        if f == "peach":
+            c.new_path()
+            c.move_to(cx + r * 0.05, cy - r * 0.8)
+            c.curve_to(cx - r * 0.35, cy - r * 0.3, cx - r * 0.3, cy + r * 0.3, cx + r * 0.05, cy + r * 0.75)
+            stroke(c, shade(col, 0.2), lw)
         if f == "kiwi":
             for i in range(30):
                 x, y = cx + rng.uniform(-0.7, 0.7) * r, cy + rng.uniform(-0.55, 0.55) * r
@@ -1349,7 +1381,7 @@ def k_fruit(c, w, h, o, rng):
             ellipse(c, cx - r * 0.38, cy - r * 0.38, r * 0.2, r * 0.13)
             setc(c, tint(col, 0.6))
             c.fill()
-        if f in ("orange", "apple", "peach", "mango", "lime", "lemon"):
+        if f in ("orange", "apple", "peach", "mango", "lime"):
             c.move_to(cx, cy - r * (0.6 if f == "apple" else 0.95))
             c.line_to(cx + r * 0.05, cy - r * 1.05)
             stroke(c, PALETTE_C("brown"), lw * 1.4)
@@ -1451,9 +1483,18 @@ def k_sprinkle(c, w, h, o, rng):
 
 def k_drop(c, w, h, o, rng):
     lw = lw_for(w, h)
-    shape_path(c, "drop", w / 2, h / 2, w - 3 * lw, h - 3 * lw)
+    cx = w / 2
+    top = lw * 2
+    r = min(w / 2 - lw * 2, (h - top - lw * 2) * 0.38)
+    cy = h - lw * 2 - r
+    c.new_path()
+    c.move_to(cx, top)
+    c.curve_to(cx + r * 0.25, top + (cy - top) * 0.45, cx + r, cy - r * 0.6, cx + r, cy)
+    c.arc(cx, cy, r, 0, math.pi)
+    c.curve_to(cx - r, cy - r * 0.6, cx - r * 0.25, top + (cy - top) * 0.45, cx, top)
+    c.close_path()
     fill_stroke(c, o["color"], lw, shade(o["color"], 0.3))
-    ellipse(c, w * 0.4, h * 0.58, w * 0.08, h * 0.1)
+    ellipse(c, cx - r * 0.4, cy - r * 0.1, r * 0.16, r * 0.28)
     setc(c, tint(o["color"], 0.5))
     c.fill()
 
@@ -1579,14 +1620,34 @@ def k_dough(c, w, h, o, rng):
 
 
 def k_ice(c, w, h, o, rng):
+    """An ice cube: a front face, a lighter top and a darker side."""
     lw = lw_for(w, h)
     col = o["color"]
     s = min(w, h) - 3 * lw
-    rrect(c, (w - s) / 2, (h - s) / 2, s, s, s * 0.2)
+    d = s * 0.22
+    x0, y0 = (w - s) / 2, (h - s) / 2 + d
+    f = s - d
+    c.new_path()
+    c.move_to(x0, y0)
+    c.line_to(x0 + d, y0 - d)
+    c.line_to(x0 + f + d, y0 - d)
+    c.line_to(x0 + f, y0)
+    c.close_path()
+    fill_stroke(c, tint(col, 0.6), lw, shade(col, 0.35))
+    c.new_path()
+    c.move_to(x0 + f, y0)
+    c.line_to(x0 + f + d, y0 - d)
+    c.line_to(x0 + f + d, y0 + f - d)
+    c.line_to(x0 + f, y0 + f)
+    c.close_path()
+    fill_stroke(c, shade(col, 0.1), lw, shade(col, 0.35))
+    rrect(c, x0, y0, f, f, f * 0.06)
     fill_stroke(c, col, lw * 1.2, shade(col, 0.35))
-    rrect(c, (w - s) / 2 + s * 0.15, (h - s) / 2 + s * 0.12, s * 0.3, s * 0.16, s * 0.08)
-    setc(c, tint(col, 0.8))
-    c.fill()
+    c.move_to(x0 + f * 0.2, y0 + f * 0.3)
+    c.line_to(x0 + f * 0.2, y0 + f * 0.7)
+    c.move_to(x0 + f * 0.32, y0 + f * 0.22)
+    c.line_to(x0 + f * 0.32, y0 + f * 0.4)
+    stroke(c, (1, 1, 1, 1), lw * 1.2)
 
 
 def k_mould(c, w, h, o, rng):
