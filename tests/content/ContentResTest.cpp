@@ -146,3 +146,19 @@ TEST(ContentRes, SoundsLayoutAndFontsArePresent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentRes, FixtureContentIsBuiltForTests) {
+    const std::string fixtures = kRes + "/../fixtures/content";
+    Picture dot;
+    ASSERT_TRUE(loadPng(fixtures + "/pics/dot.png", dot));
+    EXPECT_EQ(dot.width, 8);
+    EXPECT_EQ(dot.alpha(4, 4), 255);
+    std::ifstream layout(fixtures + "/FixtureLayer.csb");
+    std::stringstream text;
+    text << layout.rdbuf();
+    EXPECT_NE(text.str().find("\"btn_ok\""), std::string::npos);
+}
+
+}  // namespace
