@@ -39,24 +39,42 @@ float elasticIn(float t) {
     t -= 1;
     return -std::pow(2.0f, 10 * t) * std::sin((t - period / 4) * (2 * kPi) / period);
 }
-float inOut(float (*in)(float), float t) {
-    return t < 0.5f ? in(t * 2) / 2 : 1 - in((1 - t) * 2) / 2;
-}
+float inOut(float (*in)(float), float t) { return t < 0.5f ? in(t * 2) / 2 : 1 - in((1 - t) * 2) / 2; }
 float powIn(float t, float p) { return std::pow(t, p); }
 float powOut(float t, float p) { return 1 - std::pow(1 - t, p); }
 constexpr float kBack = 1.70158f;
 
 const std::pair<const char*, Ease> kEaseNames[] = {
-    {"linear", Ease::Linear},           {"sineIn", Ease::SineIn},         {"sineOut", Ease::SineOut},
-    {"sineInOut", Ease::SineInOut},     {"quadIn", Ease::QuadIn},         {"quadOut", Ease::QuadOut},
-    {"quadInOut", Ease::QuadInOut},     {"cubicIn", Ease::CubicIn},       {"cubicOut", Ease::CubicOut},
-    {"cubicInOut", Ease::CubicInOut},   {"quartIn", Ease::QuartIn},       {"quartOut", Ease::QuartOut},
-    {"quartInOut", Ease::QuartInOut},   {"quintIn", Ease::QuintIn},       {"quintOut", Ease::QuintOut},
-    {"quintInOut", Ease::QuintInOut},   {"expoIn", Ease::ExpoIn},         {"expoOut", Ease::ExpoOut},
-    {"expoInOut", Ease::ExpoInOut},     {"circIn", Ease::CircIn},         {"circOut", Ease::CircOut},
-    {"circInOut", Ease::CircInOut},     {"elasticIn", Ease::ElasticIn},   {"elasticOut", Ease::ElasticOut},
-    {"elasticInOut", Ease::ElasticInOut}, {"backIn", Ease::BackIn},       {"backOut", Ease::BackOut},
-    {"backInOut", Ease::BackInOut},     {"bounceIn", Ease::BounceIn},     {"bounceOut", Ease::BounceOut},
+    {"linear", Ease::Linear},
+    {"sineIn", Ease::SineIn},
+    {"sineOut", Ease::SineOut},
+    {"sineInOut", Ease::SineInOut},
+    {"quadIn", Ease::QuadIn},
+    {"quadOut", Ease::QuadOut},
+    {"quadInOut", Ease::QuadInOut},
+    {"cubicIn", Ease::CubicIn},
+    {"cubicOut", Ease::CubicOut},
+    {"cubicInOut", Ease::CubicInOut},
+    {"quartIn", Ease::QuartIn},
+    {"quartOut", Ease::QuartOut},
+    {"quartInOut", Ease::QuartInOut},
+    {"quintIn", Ease::QuintIn},
+    {"quintOut", Ease::QuintOut},
+    {"quintInOut", Ease::QuintInOut},
+    {"expoIn", Ease::ExpoIn},
+    {"expoOut", Ease::ExpoOut},
+    {"expoInOut", Ease::ExpoInOut},
+    {"circIn", Ease::CircIn},
+    {"circOut", Ease::CircOut},
+    {"circInOut", Ease::CircInOut},
+    {"elasticIn", Ease::ElasticIn},
+    {"elasticOut", Ease::ElasticOut},
+    {"elasticInOut", Ease::ElasticInOut},
+    {"backIn", Ease::BackIn},
+    {"backOut", Ease::BackOut},
+    {"backInOut", Ease::BackInOut},
+    {"bounceIn", Ease::BounceIn},
+    {"bounceOut", Ease::BounceOut},
     {"bounceInOut", Ease::BounceInOut},
 };
 }  // namespace
@@ -65,41 +83,70 @@ float applyEase(Ease ease, float t) {
     if (std::isnan(t)) return 0;
     t = clampf(t, 0, 1);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::SineIn: return 1 - std::cos(t * kPi / 2);
-        case Ease::SineOut: return std::sin(t * kPi / 2);
-        case Ease::SineInOut: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::QuadIn: return powIn(t, 2);
-        case Ease::QuadOut: return powOut(t, 2);
-        case Ease::QuadInOut: return inOut([](float x) { return powIn(x, 2); }, t);
-        case Ease::CubicIn: return powIn(t, 3);
-        case Ease::CubicOut: return powOut(t, 3);
-        case Ease::CubicInOut: return inOut([](float x) { return powIn(x, 3); }, t);
-        case Ease::QuartIn: return powIn(t, 4);
-        case Ease::QuartOut: return powOut(t, 4);
-        case Ease::QuartInOut: return inOut([](float x) { return powIn(x, 4); }, t);
-        case Ease::QuintIn: return powIn(t, 5);
-        case Ease::QuintOut: return powOut(t, 5);
-        case Ease::QuintInOut: return inOut([](float x) { return powIn(x, 5); }, t);
-        case Ease::ExpoIn: return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case Ease::ExpoOut: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::SineIn:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::SineOut:
+            return std::sin(t * kPi / 2);
+        case Ease::SineInOut:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::QuadIn:
+            return powIn(t, 2);
+        case Ease::QuadOut:
+            return powOut(t, 2);
+        case Ease::QuadInOut:
+            return inOut([](float x) { return powIn(x, 2); }, t);
+        case Ease::CubicIn:
+            return powIn(t, 3);
+        case Ease::CubicOut:
+            return powOut(t, 3);
+        case Ease::CubicInOut:
+            return inOut([](float x) { return powIn(x, 3); }, t);
+        case Ease::QuartIn:
+            return powIn(t, 4);
+        case Ease::QuartOut:
+            return powOut(t, 4);
+        case Ease::QuartInOut:
+            return inOut([](float x) { return powIn(x, 4); }, t);
+        case Ease::QuintIn:
+            return powIn(t, 5);
+        case Ease::QuintOut:
+            return powOut(t, 5);
+        case Ease::QuintInOut:
+            return inOut([](float x) { return powIn(x, 5); }, t);
+        case Ease::ExpoIn:
+            return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case Ease::ExpoOut:
+            return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case Ease::ExpoInOut:
             return inOut([](float x) { return x <= 0 ? 0.0f : std::pow(2.0f, 10 * (x - 1)); }, t);
-        case Ease::CircIn: return 1 - std::sqrt(1 - t * t);
-        case Ease::CircOut: return std::sqrt(1 - (t - 1) * (t - 1));
-        case Ease::CircInOut: return inOut([](float x) { return 1 - std::sqrt(1 - x * x); }, t);
-        case Ease::ElasticIn: return elasticIn(t);
-        case Ease::ElasticOut: return elasticOut(t);
-        case Ease::ElasticInOut: return inOut(elasticIn, t);
-        case Ease::BackIn: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::CircIn:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::CircOut:
+            return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::CircInOut:
+            return inOut([](float x) { return 1 - std::sqrt(1 - x * x); }, t);
+        case Ease::ElasticIn:
+            return elasticIn(t);
+        case Ease::ElasticOut:
+            return elasticOut(t);
+        case Ease::ElasticInOut:
+            return inOut(elasticIn, t);
+        case Ease::BackIn:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::BackOut: {
             float u = t - 1;
             return u * u * ((kBack + 1) * u + kBack) + 1;
         }
-        case Ease::BackInOut: return inOut([](float x) { return x * x * ((kBack + 1) * x - kBack); }, t);
-        case Ease::BounceIn: return 1 - bounceOut(1 - t);
-        case Ease::BounceOut: return bounceOut(t);
-        case Ease::BounceInOut: return inOut([](float x) { return 1 - bounceOut(1 - x); }, t);
+        case Ease::BackInOut:
+            return inOut([](float x) { return x * x * ((kBack + 1) * x - kBack); }, t);
+        case Ease::BounceIn:
+            return 1 - bounceOut(1 - t);
+        case Ease::BounceOut:
+            return bounceOut(t);
+        case Ease::BounceInOut:
+            return inOut([](float x) { return 1 - bounceOut(1 - x); }, t);
     }
     return t;
 }
@@ -115,11 +162,16 @@ Ease easeFromName(const std::string& name) {
 
 namespace {
 const std::pair<const char*, FrameProperty> kPropertyNames[] = {
-    {"position", FrameProperty::Position}, {"rotation", FrameProperty::Rotation},
-    {"rotationSkew", FrameProperty::RotationSkew}, {"scale", FrameProperty::Scale},
-    {"skew", FrameProperty::Skew}, {"visible", FrameProperty::Visible},
-    {"opacity", FrameProperty::Opacity}, {"color", FrameProperty::Color},
-    {"picture", FrameProperty::Picture}, {"z", FrameProperty::ZOrder},
+    {"position", FrameProperty::Position},
+    {"rotation", FrameProperty::Rotation},
+    {"rotationSkew", FrameProperty::RotationSkew},
+    {"scale", FrameProperty::Scale},
+    {"skew", FrameProperty::Skew},
+    {"visible", FrameProperty::Visible},
+    {"opacity", FrameProperty::Opacity},
+    {"color", FrameProperty::Color},
+    {"picture", FrameProperty::Picture},
+    {"z", FrameProperty::ZOrder},
 };
 }  // namespace
 
@@ -163,8 +215,12 @@ uint8_t KeyFrame::getOpacity() const {
 void KeyFrame::apply(Node* node) const {
     if (!node) return;
     switch (_property) {
-        case FrameProperty::Position: node->setPosition(_vec); break;
-        case FrameProperty::Rotation: node->setRotation(_number); break;
+        case FrameProperty::Position:
+            node->setPosition(_vec);
+            break;
+        case FrameProperty::Rotation:
+            node->setRotation(_number);
+            break;
         case FrameProperty::RotationSkew:
             node->setRotationSkewX(_vec.x);
             node->setRotationSkewY(_vec.y);
@@ -177,10 +233,18 @@ void KeyFrame::apply(Node* node) const {
             node->setSkewX(_vec.x);
             node->setSkewY(_vec.y);
             break;
-        case FrameProperty::Visible: node->setVisible(_flag); break;
-        case FrameProperty::Opacity: node->setOpacity(getOpacity()); break;
-        case FrameProperty::Color: node->setColor(_color); break;
-        case FrameProperty::Picture: ui::setNodePicture(node, _picture); break;
+        case FrameProperty::Visible:
+            node->setVisible(_flag);
+            break;
+        case FrameProperty::Opacity:
+            node->setOpacity(getOpacity());
+            break;
+        case FrameProperty::Color:
+            node->setColor(_color);
+            break;
+        case FrameProperty::Picture:
+            ui::setNodePicture(node, _picture);
+            break;
         case FrameProperty::ZOrder:
             if (node->getLocalZOrder() != _z) {
                 if (Node* parent = node->getParent()) {
@@ -202,8 +266,12 @@ void KeyFrame::applyTween(Node* node, const KeyFrame& next, float t) const {
     auto lerp = [t](float a, float b) { return a + (b - a) * t; };
     Vec2 v(lerp(_vec.x, next._vec.x), lerp(_vec.y, next._vec.y));
     switch (_property) {
-        case FrameProperty::Position: node->setPosition(v); break;
-        case FrameProperty::Rotation: node->setRotation(lerp(_number, next._number)); break;
+        case FrameProperty::Position:
+            node->setPosition(v);
+            break;
+        case FrameProperty::Rotation:
+            node->setRotation(lerp(_number, next._number));
+            break;
         case FrameProperty::RotationSkew:
             node->setRotationSkewX(v.x);
             node->setRotationSkewY(v.y);
@@ -223,10 +291,13 @@ void KeyFrame::applyTween(Node* node, const KeyFrame& next, float t) const {
         }
         case FrameProperty::Color: {
             auto c = [&](uint8_t a, uint8_t b) { return uint8_t(std::lround(clampf(lerp(a, b), 0, 255))); };
-            node->setColor(Color3B(c(_color.r, next._color.r), c(_color.g, next._color.g), c(_color.b, next._color.b)));
+            node->setColor(
+                Color3B(c(_color.r, next._color.r), c(_color.g, next._color.g), c(_color.b, next._color.b)));
             break;
         }
-        default: apply(node); break;
+        default:
+            apply(node);
+            break;
     }
 }
 
@@ -300,7 +371,8 @@ void Timeline::apply(int frameIndex) const {
                                [](int index, KeyFrame* k) { return index < k->getFrameIndex(); });
     if (it == _frames.begin()) return;  // before the first key
     const KeyFrame* key = *(it - 1);
-    if (it == _frames.end() || !key->isTween() || !isTweenable(_property) || key->getFrameIndex() == frameIndex) {
+    if (it == _frames.end() || !key->isTween() || !isTweenable(_property) ||
+        key->getFrameIndex() == frameIndex) {
         key->apply(_node);
         return;
     }
@@ -356,7 +428,8 @@ void ActionTimeline::removeAnimationInfo(const std::string& name) {
 }
 
 bool ActionTimeline::IsAnimationInfoExists(const std::string& name) const {
-    return std::any_of(_animations.begin(), _animations.end(), [&](const AnimationInfo& a) { return a.name == name; });
+    return std::any_of(_animations.begin(), _animations.end(),
+                       [&](const AnimationInfo& a) { return a.name == name; });
 }
 
 AnimationInfo ActionTimeline::getAnimationInfo(const std::string& name) const {
@@ -378,9 +451,13 @@ void ActionTimeline::play(const std::string& animationName, bool loop) {
 
 void ActionTimeline::gotoFrameAndPlay(int start) { gotoFrameAndPlay(start, true); }
 
-void ActionTimeline::gotoFrameAndPlay(int start, bool loop) { gotoFrameAndPlay(start, _duration, start, loop); }
+void ActionTimeline::gotoFrameAndPlay(int start, bool loop) {
+    gotoFrameAndPlay(start, _duration, start, loop);
+}
 
-void ActionTimeline::gotoFrameAndPlay(int start, int end, bool loop) { gotoFrameAndPlay(start, end, start, loop); }
+void ActionTimeline::gotoFrameAndPlay(int start, int end, bool loop) {
+    gotoFrameAndPlay(start, end, start, loop);
+}
 
 void ActionTimeline::gotoFrameAndPlay(int start, int end, int current, bool loop) {
     _startFrame = std::max(0, start);
@@ -435,7 +512,8 @@ void ActionTimeline::bindTracks(Node* root) {
             node = findByActionTag(root, t->getActionTag());
         } else if (!t->getNodeName().empty()) {
             auto it = byName.find(t->getNodeName());
-            if (it == byName.end()) it = byName.emplace(t->getNodeName(), findByName(root, t->getNodeName())).first;
+            if (it == byName.end())
+                it = byName.emplace(t->getNodeName(), findByName(root, t->getNodeName())).first;
             node = it->second;
         }
         if (node) t->setNode(node);

@@ -21,16 +21,36 @@ namespace engine::layout {
 // Easing of the change from one key frame to the next.
 enum class Ease {
     Linear,
-    SineIn, SineOut, SineInOut,
-    QuadIn, QuadOut, QuadInOut,
-    CubicIn, CubicOut, CubicInOut,
-    QuartIn, QuartOut, QuartInOut,
-    QuintIn, QuintOut, QuintInOut,
-    ExpoIn, ExpoOut, ExpoInOut,
-    CircIn, CircOut, CircInOut,
-    ElasticIn, ElasticOut, ElasticInOut,
-    BackIn, BackOut, BackInOut,
-    BounceIn, BounceOut, BounceInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    QuartIn,
+    QuartOut,
+    QuartInOut,
+    QuintIn,
+    QuintOut,
+    QuintInOut,
+    ExpoIn,
+    ExpoOut,
+    ExpoInOut,
+    CircIn,
+    CircOut,
+    CircInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
 };
 // Progress t in [0, 1] eased.
 float applyEase(Ease ease, float t);
@@ -38,7 +58,18 @@ float applyEase(Ease ease, float t);
 Ease easeFromName(const std::string& name);
 
 // The node property a key frame sets.
-enum class FrameProperty { Position, Rotation, RotationSkew, Scale, Skew, Visible, Opacity, Color, Picture, ZOrder };
+enum class FrameProperty {
+    Position,
+    Rotation,
+    RotationSkew,
+    Scale,
+    Skew,
+    Visible,
+    Opacity,
+    Color,
+    Picture,
+    ZOrder
+};
 const char* propertyName(FrameProperty property);
 // False for unknown names.
 bool propertyFromName(const std::string& name, FrameProperty& out);

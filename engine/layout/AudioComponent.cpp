@@ -3,13 +3,23 @@
 
 #include <cmath>
 
+#include "audio/AudioEngine.h"
 #include "core/Ref.h"
 
 namespace engine::layout {
 
 namespace {
-// The engine's audio engine, once it is part of the build.
-AudioComponent::Player defaultPlayer() { return AudioComponent::Player{}; }
+// The engine's audio engine: effects at normal pitch, centre pan, the component's gain.
+AudioComponent::Player defaultPlayer() {
+    AudioComponent::Player p;
+    p.play = [](const std::string& file, bool loop, float volume) {
+        return AudioEngine::playEffect(file, loop, 1.0f, 0.0f, volume);
+    };
+    p.stop = [](int id) { AudioEngine::stopEffect(id); };
+    p.pause = [](int id) { AudioEngine::pauseEffect(id); };
+    p.resume = [](int id) { AudioEngine::resumeEffect(id); };
+    return p;
+}
 
 AudioComponent::Player& player() {
     static AudioComponent::Player p = defaultPlayer();
@@ -37,7 +47,9 @@ bool AudioComponent::init() {
 
 AudioComponent::~AudioComponent() = default;
 
-void AudioComponent::setVolume(float volume) { _volume = std::isnan(volume) ? 1.0f : std::fmin(1.0f, std::fmax(0.0f, volume)); }
+void AudioComponent::setVolume(float volume) {
+    _volume = std::isnan(volume) ? 1.0f : std::fmin(1.0f, std::fmax(0.0f, volume));
+}
 
 int AudioComponent::play() {
     if (_file.empty()) return -1;

@@ -17,8 +17,8 @@ bool LayoutComponent::init() {
 }
 
 bool LayoutComponent::hasRules() const {
-    return percentWidth || percentHeight || percentX || percentY || left || right || bottom || top || centerX ||
-           centerY;
+    return percentWidth || percentHeight || percentX || percentY || left || right || bottom || top ||
+           centerX || centerY;
 }
 
 void LayoutComponent::adapt(Node* node, const Size& parent) const {

@@ -14,6 +14,7 @@
 #include "layout/ActionTimeline.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutPass.h"
+#include "render/ParticleSystem.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "scene/Node.h"
@@ -70,13 +71,16 @@ DocumentPtr parseDocument(const std::string& content, const std::string& name, c
         doc->root = json::parse(content);
     } catch (const json::parse_error& e) {
         // e.byte is the 1-based position of the character that failed.
-        std::size_t line = 0, column = 0;
-        lineAndColumn(content, e.byte > 0 ? e.byte - 1 : 0, line, column);
+        std::size_t line = 0, col = 0;
+        lineAndColumn(content, e.byte > 0 ? e.byte - 1 : 0, line, col);
+        // The library's message without its own position prefix and token echo.
         std::string what = e.what();
-        // Keep the reason without the library's own position prefix.
-        auto colon = what.rfind(": ");
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        log("layout: %s:%zu:%zu: malformed JSON (%s)", name.c_str(), line, column, reason.c_str());
+        std::size_t column = what.find("column ");
+        std::size_t start = column == std::string::npos ? std::string::npos : what.find(": ", column);
+        std::string reason = start == std::string::npos ? what : what.substr(start + 2);
+        std::size_t echo = reason.find("; last read");
+        if (echo != std::string::npos) reason.erase(echo);
+        log("layout: %s:%zu:%zu: malformed JSON (%s)", name.c_str(), line, col, reason.c_str());
         return nullptr;
     } catch (const std::exception& e) {
         log("layout: %s: unreadable (%s)", name.c_str(), e.what());
@@ -494,8 +498,15 @@ Node* Builder::makeNode(const std::string& type, const json& j, int depth) {
     if (type == "ScrollView") return ui::ScrollView::create();
     if (type == "ListView") return ui::ListView::create();
     if (type == "Particle") {
-        // Particle systems come with the particle module; until then an empty node stands in.
-        return Node::create();
+        std::string file;
+        string(j, "file", file);
+        // A missing definition gives an empty, inactive system (the particle module logs it).
+        ParticleSystemQuad* particles = ParticleSystemQuad::create(file);
+        if (!particles) return Node::create();
+        bool autoStart = true;
+        boolean(j, "autoStart", autoStart);
+        if (!autoStart) particles->stopSystem();
+        return particles;
     }
     if (type == "Layout") return makeNested(j, depth);
     warn("unknown node type \"" + type + "\" (made a plain node)");
@@ -605,12 +616,12 @@ void Builder::applyScrollView(ui::ScrollView* view, const json& j) {
         std::string gravity;
         if (string(j, "gravity", gravity)) {
             using G = ui::ListView::Gravity;
-            G g = gravity == "left"               ? G::LEFT
-                  : gravity == "right"            ? G::RIGHT
-                  : gravity == "top"              ? G::TOP
-                  : gravity == "bottom"           ? G::BOTTOM
-                  : gravity == "centerVertical"   ? G::CENTER_VERTICAL
-                                                  : G::CENTER_HORIZONTAL;
+            G g = gravity == "left"             ? G::LEFT
+                  : gravity == "right"          ? G::RIGHT
+                  : gravity == "top"            ? G::TOP
+                  : gravity == "bottom"         ? G::BOTTOM
+                  : gravity == "centerVertical" ? G::CENTER_VERTICAL
+                                                : G::CENTER_HORIZONTAL;
             list->setGravity(g);
         }
     }
@@ -743,8 +754,8 @@ void Builder::buildTimeline(const json& t, ActionTimeline* timeline) {
         } else {
             for (const json& a : *anims) {
                 AnimationInfo info;
-                if (!a.is_object() || !string(a, "name", info.name) || !integer(a, "start", info.startIndex) ||
-                    !integer(a, "end", info.endIndex)) {
+                if (!a.is_object() || !string(a, "name", info.name) ||
+                    !integer(a, "start", info.startIndex) || !integer(a, "end", info.endIndex)) {
                     bad("animations");
                     continue;
                 }
@@ -762,7 +773,8 @@ void Builder::buildTimeline(const json& t, ActionTimeline* timeline) {
             for (const json& tr : *tracks) {
                 std::string property, nodeName;
                 FrameProperty prop;
-                if (!tr.is_object() || !string(tr, "property", property) || !propertyFromName(property, prop)) {
+                if (!tr.is_object() || !string(tr, "property", property) ||
+                    !propertyFromName(property, prop)) {
                     bad("tracks");
                     continue;
                 }
@@ -877,13 +889,16 @@ Node* LayoutReader::createNode(const std::string& file) {
     return nodeFrom(doc, FileUtils::getInstance()->fullPathForFilename(file));
 }
 
-ActionTimeline* LayoutReader::createTimeline(const std::string& file) { return timelineFrom(loadDocument(file)); }
+ActionTimeline* LayoutReader::createTimeline(const std::string& file) {
+    return timelineFrom(loadDocument(file));
+}
 
 Node* LayoutReader::createNodeFromContent(const std::string& content, const std::string& fileName) {
     return nodeFrom(parseDocument(content, fileName, folderOf(fileName)), "");
 }
 
-ActionTimeline* LayoutReader::createTimelineFromContent(const std::string& content, const std::string& fileName) {
+ActionTimeline* LayoutReader::createTimelineFromContent(const std::string& content,
+                                                        const std::string& fileName) {
     return timelineFrom(parseDocument(content, fileName, folderOf(fileName)));
 }
 

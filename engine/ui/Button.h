@@ -75,10 +75,10 @@ protected:
     void createTitle();
     void showOnly(Scale9Sprite* renderer);
 
-    Scale9Sprite* _normal = nullptr;    // protected children
+    Scale9Sprite* _normal = nullptr;  // protected children
     Scale9Sprite* _pressed = nullptr;
     Scale9Sprite* _disabled = nullptr;
-    Label* _title = nullptr;            // protected child, made on first use
+    Label* _title = nullptr;  // protected child, made on first use
     std::string _normalFile, _pressedFile, _disabledFile;
     bool _normalLoaded = false, _pressedLoaded = false, _disabledLoaded = false;
     bool _scale9 = false;

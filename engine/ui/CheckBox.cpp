@@ -15,7 +15,8 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
                            const std::string& cross, const std::string& backgroundDisabled,
                            const std::string& crossDisabled, TextureResType type) {
     CheckBox* box = create();
-    if (box) box->loadTextures(background, backgroundSelected, cross, backgroundDisabled, crossDisabled, type);
+    if (box)
+        box->loadTextures(background, backgroundSelected, cross, backgroundDisabled, crossDisabled, type);
     return box;
 }
 
@@ -26,7 +27,8 @@ bool CheckBox::init() {
     _backgroundDisabled = Scale9Sprite::create();
     _cross = Scale9Sprite::create();
     _crossDisabled = Scale9Sprite::create();
-    if (!_background || !_backgroundSelected || !_backgroundDisabled || !_cross || !_crossDisabled) return false;
+    if (!_background || !_backgroundSelected || !_backgroundDisabled || !_cross || !_crossDisabled)
+        return false;
     addProtectedChild(_background, -2);
     addProtectedChild(_backgroundSelected, -2);
     addProtectedChild(_backgroundDisabled, -2);

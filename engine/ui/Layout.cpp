@@ -88,7 +88,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
             // Colour at each corner from its projection on the gradient vector.
             Vec2 v = _gradientVector.getNormalized();
             if (v == Vec2::ZERO) v = Vec2(0, -1);
-            const Vec2 corners[4] = {Vec2(0, 0), Vec2(s.width, 0), Vec2(s.width, s.height), Vec2(0, s.height)};
+            const Vec2 corners[4] = {Vec2(0, 0), Vec2(s.width, 0), Vec2(s.width, s.height),
+                                     Vec2(0, s.height)};
             const Vec2 centre(s.width / 2, s.height / 2);
             float half = (std::fabs(v.x) * s.width + std::fabs(v.y) * s.height) / 2;
             DrawVertex vx[4];

@@ -158,9 +158,15 @@ void ListView::doLayout() {
             const Vec2& a = item->getAnchorPoint();
             float y;
             switch (_gravity) {
-                case Gravity::TOP: y = h - b.height + a.y * b.height; break;
-                case Gravity::BOTTOM: y = a.y * b.height; break;
-                default: y = (h - b.height) / 2 + a.y * b.height; break;
+                case Gravity::TOP:
+                    y = h - b.height + a.y * b.height;
+                    break;
+                case Gravity::BOTTOM:
+                    y = a.y * b.height;
+                    break;
+                default:
+                    y = (h - b.height) / 2 + a.y * b.height;
+                    break;
             }
             item->setPosition(Vec2(x + a.x * b.width, y));
             x += b.width + _itemsMargin;
@@ -174,9 +180,15 @@ void ListView::doLayout() {
             const Vec2& a = item->getAnchorPoint();
             float x;
             switch (_gravity) {
-                case Gravity::LEFT: x = a.x * b.width; break;
-                case Gravity::RIGHT: x = inner.width - b.width + a.x * b.width; break;
-                default: x = (inner.width - b.width) / 2 + a.x * b.width; break;
+                case Gravity::LEFT:
+                    x = a.x * b.width;
+                    break;
+                case Gravity::RIGHT:
+                    x = inner.width - b.width + a.x * b.width;
+                    break;
+                default:
+                    x = (inner.width - b.width) / 2 + a.x * b.width;
+                    break;
             }
             item->setPosition(Vec2(x, top - b.height + a.y * b.height));
             top -= b.height + _itemsMargin;

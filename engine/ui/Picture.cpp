@@ -16,8 +16,9 @@ namespace engine::ui {
 SpriteFrame* findSpriteFrame(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
     if (type != TextureResType::PLIST) {
-        std::string full = FileUtils::getInstance()->fullPathForFilename(name);
-        if (!full.empty()) {
+        FileUtils* fu = FileUtils::getInstance();
+        std::string full = fu->fullPathForFilename(name);
+        if (!full.empty() && fu->isFileExist(full)) {
             Texture2D* texture = TextureCache::getInstance()->addImage(full);
             if (texture) {
                 return SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));

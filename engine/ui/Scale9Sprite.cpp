@@ -55,7 +55,8 @@ void Scale9Sprite::setTexture(Texture2D* texture, bool keepSize) {
         setSpriteFrame(nullptr, keepSize);
         return;
     }
-    setSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())), keepSize);
+    setSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())),
+                   keepSize);
 }
 
 Texture2D* Scale9Sprite::getTexture() const { return _frame ? _frame->getTexture() : nullptr; }
@@ -89,7 +90,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
     if (original.width <= 0 || original.height <= 0) return;
     _sprite->updateDisplayedColor(getDisplayedColor());
     _sprite->updateDisplayedOpacity(getDisplayedOpacity());
-    AffineTransform stretch = AffineTransform::scaling(size.width / original.width, size.height / original.height);
+    AffineTransform stretch =
+        AffineTransform::scaling(size.width / original.width, size.height / original.height);
     _sprite->draw(renderer, nodeToWorld * stretch);
 }
 

@@ -103,7 +103,9 @@ void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
 
 const std::vector<Node*>& ScrollView::getChildren() const { return _innerContainer->getChildren(); }
 std::size_t ScrollView::getChildrenCount() const { return _innerContainer->getChildrenCount(); }
-Node* ScrollView::getChildByName(const std::string& name) const { return _innerContainer->getChildByName(name); }
+Node* ScrollView::getChildByName(const std::string& name) const {
+    return _innerContainer->getChildByName(name);
+}
 Node* ScrollView::getChildByTag(int tag) const { return _innerContainer->getChildByTag(tag); }
 
 // --- geometry ---------------------------------------------------------------------------------
@@ -148,10 +150,14 @@ bool ScrollView::isOutOfBounds(const Vec2& p) const {
 
 Vec2 ScrollView::restrictToDirection(const Vec2& d) const {
     switch (_direction) {
-        case Direction::VERTICAL: return Vec2(0, d.y);
-        case Direction::HORIZONTAL: return Vec2(d.x, 0);
-        case Direction::BOTH: return d;
-        case Direction::NONE: break;
+        case Direction::VERTICAL:
+            return Vec2(0, d.y);
+        case Direction::HORIZONTAL:
+            return Vec2(d.x, 0);
+        case Direction::BOTH:
+            return d;
+        case Direction::NONE:
+            break;
     }
     return Vec2::ZERO;
 }
@@ -202,7 +208,8 @@ void ScrollView::jumpToRight() { jumpToPercentHorizontal(100); }
 
 void ScrollView::jumpToPercentVertical(float percent) {
     float minY = minContainerOffset().y;
-    setInnerContainerPosition(Vec2(_innerContainer->getPositionX(), minY - minY * safePercent(percent) / 100));
+    setInnerContainerPosition(
+        Vec2(_innerContainer->getPositionX(), minY - minY * safePercent(percent) / 100));
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent) {
@@ -212,28 +219,35 @@ void ScrollView::jumpToPercentHorizontal(float percent) {
 
 void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
     Vec2 lo = minContainerOffset();
-    setInnerContainerPosition(Vec2(lo.x * safePercent(percent.x) / 100, lo.y - lo.y * safePercent(percent.y) / 100));
+    setInnerContainerPosition(
+        Vec2(lo.x * safePercent(percent.x) / 100, lo.y - lo.y * safePercent(percent.y) / 100));
 }
 
 void ScrollView::scrollToTop(float time, bool attenuated) { scrollToPercentVertical(0, time, attenuated); }
-void ScrollView::scrollToBottom(float time, bool attenuated) { scrollToPercentVertical(100, time, attenuated); }
+void ScrollView::scrollToBottom(float time, bool attenuated) {
+    scrollToPercentVertical(100, time, attenuated);
+}
 void ScrollView::scrollToLeft(float time, bool attenuated) { scrollToPercentHorizontal(0, time, attenuated); }
-void ScrollView::scrollToRight(float time, bool attenuated) { scrollToPercentHorizontal(100, time, attenuated); }
+void ScrollView::scrollToRight(float time, bool attenuated) {
+    scrollToPercentHorizontal(100, time, attenuated);
+}
 
 void ScrollView::scrollToPercentVertical(float percent, float time, bool attenuated) {
     float minY = minContainerOffset().y;
-    startAutoScroll(Vec2(_innerContainer->getPositionX(), minY - minY * safePercent(percent) / 100), time, attenuated);
+    startAutoScroll(Vec2(_innerContainer->getPositionX(), minY - minY * safePercent(percent) / 100), time,
+                    attenuated);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float time, bool attenuated) {
     float minX = minContainerOffset().x;
-    startAutoScroll(Vec2(minX * safePercent(percent) / 100, _innerContainer->getPositionY()), time, attenuated);
+    startAutoScroll(Vec2(minX * safePercent(percent) / 100, _innerContainer->getPositionY()), time,
+                    attenuated);
 }
 
 void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float time, bool attenuated) {
     Vec2 lo = minContainerOffset();
-    startAutoScroll(Vec2(lo.x * safePercent(percent.x) / 100, lo.y - lo.y * safePercent(percent.y) / 100), time,
-                    attenuated);
+    startAutoScroll(Vec2(lo.x * safePercent(percent.x) / 100, lo.y - lo.y * safePercent(percent.y) / 100),
+                    time, attenuated);
 }
 
 float ScrollView::getScrolledPercentVertical() const {
@@ -421,6 +435,7 @@ void ScrollView::update(float dt) {
     if (_autoScrolling) {
         _autoElapsed += dt;
         float t = _autoTime > 0 ? std::min(1.0f, _autoElapsed / _autoTime) : 1.0f;
+        if (t > 1.0f - 1e-4f) t = 1.0f;  // frame times do not add up exactly
         float k = _autoAttenuated ? 1.0f - std::pow(1.0f - t, 5.0f) : t;
         Vec2 pos = _autoStart + (_autoTarget - _autoStart) * k;
         if (t >= 1) pos = _autoTarget;
@@ -496,7 +511,8 @@ void ScrollView::drawOverlay(Renderer& renderer, const AffineTransform& nodeToWo
         float minY = view.height - inner.height;
         float t = clampf((pos.y - minY) / -minY, 0, 1);  // 0 at the top
         float y = travel * (1 - t);
-        renderer.drawQuad(params, Rect(view.width - margin - _scrollBarWidth, y, _scrollBarWidth, length), nodeToWorld);
+        renderer.drawQuad(params, Rect(view.width - margin - _scrollBarWidth, y, _scrollBarWidth, length),
+                          nodeToWorld);
     }
     if ((_direction == Direction::HORIZONTAL || _direction == Direction::BOTH) && inner.width > view.width) {
         float length = std::max(10.0f, view.width * view.width / inner.width);

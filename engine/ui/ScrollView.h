@@ -125,7 +125,9 @@ public:
     std::size_t getChildrenCount() const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     Node* getChildByTag(int tag) const;
     // Adds a child to the view itself (drawn over the content, not scrolled).
     void addChildToView(Node* child, int localZOrder = 0);
@@ -167,8 +169,8 @@ protected:
     uint8_t _scrollBarOpacity = 100;
     Color3B _scrollBarColor{52, 65, 87};
     float _scrollBarWidth = 4;
-    float _scrollBarShown = 0;    // 0..1 visibility of the bar
-    float _scrollBarIdle = 0;     // seconds since the content last moved
+    float _scrollBarShown = 0;  // 0..1 visibility of the bar
+    float _scrollBarIdle = 0;   // seconds since the content last moved
 
     // touch
     bool _isInterceptTouch = false;

@@ -56,9 +56,7 @@ void Text::setTextAreaSize(const Size& size) {
     updateSizeFromLabel();
 }
 
-void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
-    _label->setHorizontalAlignment(alignment);
-}
+void Text::setTextHorizontalAlignment(TextHAlignment alignment) { _label->setHorizontalAlignment(alignment); }
 TextHAlignment Text::getTextHorizontalAlignment() const { return _label->getHorizontalAlignment(); }
 void Text::setTextVerticalAlignment(TextVAlignment alignment) { _label->setVerticalAlignment(alignment); }
 TextVAlignment Text::getTextVerticalAlignment() const { return _label->getVerticalAlignment(); }

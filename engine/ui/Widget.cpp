@@ -19,7 +19,7 @@ bool Widget::init() {
 
 Widget::~Widget() {
     if (_touchListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(_touchListener);
+        if (auto* d = Director::getInstance()->getEventDispatcher()) d->removeEventListener(_touchListener);
         _touchListener->release();
         _touchListener = nullptr;
     }
@@ -56,9 +56,9 @@ void Widget::setTouchEnabled(bool enabled) {
             RefPtr<Widget> keep(this);
             onTouchCancelled(t, e);
         };
-        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        if (dispatcher) dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     } else if (_touchListener) {
-        dispatcher->removeEventListener(_touchListener);
+        if (dispatcher) dispatcher->removeEventListener(_touchListener);
         // Released at the end of the frame: this may run inside one of its own callbacks.
         _touchListener->autorelease();
         _touchListener = nullptr;
