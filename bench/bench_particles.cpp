@@ -10,6 +10,7 @@
 
 #include "core/Ref.h"
 #include "render/GridActions.h"
+#include "render/Image.h"
 #include "render/Label.h"
 #include "render/NodeGrid.h"
 #include "render/ParticleSystem.h"
@@ -101,6 +102,16 @@ void BM_ParticlesFrame200(benchmark::State& state) {
     }
     state.counters["pixels"] = double(renderer->getStats().pixels) / double(state.iterations());
     renderer->popTarget();
+    // A look at the result: SPLASH_BENCH_SCREENSHOT_DIR=folder saves the last frame there.
+    if (const char* folder = std::getenv("SPLASH_BENCH_SCREENSHOT_DIR")) {
+        target->clear(0.2f, 0.4f, 0.6f, 1);
+        renderer->pushTarget(target.get());
+        ps->visit(*renderer, designToFrame);
+        renderer->popTarget();
+        if (Image* image = target->newImage())
+            image->saveToFile(std::string(folder) + "/bench_particles_" + std::to_string(scale) + "x.png",
+                              false);
+    }
     delete renderer;
     state.counters["particles"] = double(ps->getParticleCount());
     state.counters["frame_share"] = frameShare(state);

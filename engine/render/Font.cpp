@@ -92,8 +92,11 @@ bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0
 }  // namespace
 
 std::string resolveFontFile(const std::string& fontFile) {
-    static std::map<std::string, std::string> resolved;
-    if (auto it = resolved.find(fontFile); it != resolved.end()) return it->second;
+    // Found files are remembered; misses are looked up again (the search paths may change) but
+    // logged only once per name.
+    static std::map<std::string, std::string> found;
+    static std::set<std::string> reported;
+    if (auto it = found.find(fontFile); it != found.end()) return it->second;
 
     const std::string dir = SPLASH_FONT_DIR;
     std::string result;
@@ -102,22 +105,24 @@ std::string resolveFontFile(const std::string& fontFile) {
         if (result.empty()) result = render_detail::resolvePath(fontFile);
         if (result.empty() && isRegularFile(dir + "/" + baseName(fontFile)))
             result = dir + "/" + baseName(fontFile);
-    }
-    if (result.empty()) {
-        std::string name = lower(fontFile);
-        const bool bold = name.find("bold") != std::string::npos;
-        result = dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        if (!isRegularFile(result)) result = dir + "/DejaVuSans.ttf";
-        // Family names ("Arial") are expected to map to the shipped font; a missing file is a fault.
-        const bool looksLikeFile = name.find('.') != std::string::npos || name.find('/') != std::string::npos;
-        if (looksLikeFile)
-            log("text: font %s not found, using %s", fontFile.c_str(), baseName(result).c_str());
-        if (!isRegularFile(result)) {
-            log("text: no fallback font in %s", dir.c_str());
-            result.clear();
+        if (!result.empty()) {
+            found[fontFile] = result;
+            return result;
         }
     }
-    resolved[fontFile] = result;
+    const std::string name = lower(fontFile);
+    const bool bold = name.find("bold") != std::string::npos;
+    result = dir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    if (!isRegularFile(result)) result = dir + "/DejaVuSans.ttf";
+    if (!isRegularFile(result)) {
+        if (reported.insert("").second) log("text: no fallback font in %s", dir.c_str());
+        return "";
+    }
+    // Family names ("Arial") are expected to map to the shipped font; a missing file is a fault.
+    const bool looksLikeFile = name.find('.') != std::string::npos || name.find('/') != std::string::npos;
+    if (looksLikeFile && reported.insert(fontFile).second)
+        log("text: font %s not found, using %s", fontFile.c_str(), baseName(result).c_str());
+    if (!looksLikeFile) found[fontFile] = result;
     return result;
 }
 

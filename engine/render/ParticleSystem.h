@@ -199,7 +199,6 @@ protected:
     float _duration = DURATION_INFINITY;
     bool _autoRemoveOnFinish = false;
     bool _removing = false;
-    bool _updateScheduled = false;
 
     Mode _mode = Mode::GRAVITY;
     PositionType _positionType = PositionType::FREE;

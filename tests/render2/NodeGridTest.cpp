@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(NodeGridTest, LiquidWaveMovesPausesResumesAndStops) {
-    auto* wave = Liquid::create(40.0f, Size(4, 4), 80, 7.0f);  // 8 waves per 4 s
+    auto* wave = RepeatForever::create(Liquid::create(4.0f, Size(4, 4), 8, 7.0f));
     wave->setTag(2100);
     grid->runAction(wave);
     headless.step(10);
@@ -86,8 +86,10 @@ TEST_F(NodeGridTest, LiquidWaveMovesPausesResumesAndStops) {
     headless.step(3);
     EXPECT_NE(vertices(g), held);
 
-    headless.advance(5.0f);
+    headless.advance(5.0f);  // past the first 4 s: the repeat goes on
     EXPECT_TRUE(g->isActive());
+    EXPECT_GT(g->maxDisplacement(), 0.0f);
+    EXPECT_EQ(grid->getGrid(), g) << "each repeat reuses the mesh";
     EXPECT_NE(grid->getActionByTag(2100), nullptr);
 
     grid->stopAllActions();
@@ -161,7 +163,7 @@ TEST_F(NodeGridTest, GridActionsOnOtherNodesAndEarlyDestruction) {
     headless.step(5);  // nothing to deform: nothing happens
     plainNode->removeFromParent();
 
-    grid->runAction(Waves::create(10.0f, Size(3, 3), 2, 5.0f, true, true));
+    grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(3, 3), 2, 5.0f, true, true)));
     headless.step(3);
     grid->removeFromParent();  // destroyed with its action still running
     headless.step(3);

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "Support.h"
 #include "platform/Headless.h"
@@ -635,6 +636,37 @@ TEST_F(ParticleTest, QuadSubclassCreatesTheSame) {
     ParticleSystemQuad* empty = ParticleSystemQuad::createWithTotalParticles(10);
     EXPECT_EQ(empty->getTotalParticles(), 10);
     EXPECT_EQ(empty->getParticleCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The definitions the content tool makes load cleanly, find their textures and emit.
+TEST_F(ParticleTest, ContentToolDefinitionsLoadAndEmit) {
+    const std::filesystem::path folder = std::filesystem::path(SPLASH_RES_DIR) / "sample";
+    std::vector<std::string> files;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".plist") files.push_back(entry.path().string());
+    if (files.empty()) GTEST_SKIP() << "no built content in " << folder;
+    for (const std::string& file : files) {
+        LogCapture log;
+        ParticleSystem* ps = ParticleSystem::create(file);
+        ASSERT_NE(ps, nullptr);
+        EXPECT_TRUE(ps->isActive()) << file;
+        EXPECT_GT(ps->getTotalParticles(), 0) << file;
+        EXPECT_NE(ps->getTexture(), nullptr) << file;
+        EXPECT_TRUE(log.lines.empty()) << file << ": " << (log.lines.empty() ? "" : log.lines[0]);
+        ps->setPosition(100, 100);
+        scene->addChild(ps);
+        headless.advance(0.25f);
+        EXPECT_GT(ps->getParticleCount(), 0) << file;
+        r2::Canvas canvas(200, 200);
+        scene->visit(*canvas.renderer, AffineTransform::IDENTITY);
+        EXPECT_FALSE(r2::inkBox(*canvas.target).empty()) << file;
+        ps->removeFromParent();
+    }
 }
 
 }  // namespace
