@@ -768,9 +768,18 @@ def k_button(c, w, h, o, rng):
     word = o["text"]
     ink = o["color2"]
     if icon != "none" and word:
-        draw_symbol(c, icon, face_cx - face_w * 0.5 + face_r * 0.9, face_cy, face_r * 0.5, ink, shade(col, 0.5))
-        draw_text(c, word, face_cx + face_r * 0.4, face_cy, face_r * 0.75, ink, shade(col, 0.5),
-                  max_w=face_w - face_r * 1.6)
+        # the symbol and the word side by side, centred together
+        isz = face_r * 0.5
+        gap = face_r * 0.3
+        size = face_r * 0.75
+        room = face_w - 2 * isz - gap
+        tw = text_extents(c, word, size).x_advance
+        if tw > room:
+            size *= room / tw
+            tw = room
+        x0 = face_cx - (2 * isz + gap + tw) / 2
+        draw_symbol(c, icon, x0 + isz, face_cy, isz, ink, shade(col, 0.5))
+        draw_text(c, word, x0 + 2 * isz + gap + tw / 2, face_cy, size, ink, shade(col, 0.5), max_w=room)
     elif icon != "none":
         draw_symbol(c, icon, face_cx, face_cy, face_r * 0.55, ink, shade(col, 0.5))
     elif word:
@@ -1006,20 +1015,23 @@ def k_cone(c, w, h, o, rng):
 
 
 def k_scoop(c, w, h, o, rng):
+    """A round scoop of ice cream with a scalloped bottom edge."""
     lw = lw_for(w, h)
     col = o["color"]
     cx = w / 2
-    r = min(w / 2 - lw * 2, h * 0.48)
+    n = 6
+    R = w / 2 - lw * 2  # the skirt, widest
+    r = min(R / 1.1, (h - lw * 4 - R / n) / 1.6)  # the ball
+    R = r * 1.1
     cy = r + lw * 2
+    base = cy + r * 0.6
     c.new_path()
-    c.arc(cx, cy, r, math.pi, 2 * math.pi)
-    # drippy bottom edge
-    n = 7
-    base = min(h - lw * 3, cy + r * 0.45)
-    for i in range(n, -1, -1):
-        x = cx - r + 2 * r * i / n
-        y = base + (r * 0.12 if i % 2 else -r * 0.02)
-        c.line_to(x, y) if i == n else c.curve_to(x + r / n, y, x + r / n * 0.3, y, x, y)
+    c.arc(cx, cy, r, math.radians(155), math.radians(385))
+    c.curve_to(cx + r * 1.0, cy + r * 0.45, cx + R, cy + r * 0.4, cx + R, base)
+    for k in range(n):
+        c.arc(cx + R - (2 * R / n) * (k + 0.5), base, R / n, 0, math.pi)
+    c.curve_to(cx - R, cy + r * 0.4, cx - r * 1.0, cy + r * 0.45, cx + math.cos(math.radians(155)) * r,
+               cy + math.sin(math.radians(155)) * r)
     c.close_path()
     fill_stroke(c, col, lw * 1.2, shade(col, 0.4))
     ellipse(c, cx - r * 0.35, cy - r * 0.45, r * 0.22, r * 0.14)
@@ -1042,7 +1054,7 @@ def k_icecream(c, w, h, o, rng):
     k_cone(c, w * 0.6, h * 0.6, defaults_for("cone"), rng)
     c.restore()
     c.save()
-    c.translate(w * 0.06, h * 0.0)
+    c.translate(w * 0.06, h * 0.05)
     sub = defaults_for("scoop")
     sub["color"] = o["color"]
     sub["chips"] = 6
