@@ -10,6 +10,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define SPLASH_SSE2 1
+#endif
+
 #include "core/Log.h"
 #include "render/FragmentProgram.h"
 #include "render/Image.h"
@@ -45,16 +50,65 @@ inline uint32_t mulChannels(uint32_t x, uint32_t c) {
 // (a * (256 - f) + b * f) / 256 per channel, f in 0..256.
 inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
     uint32_t g = 256 - f;
-    uint32_t rb = ((a & kMaskRB) * g + (b & kMaskRB) * f) >> 8;
-    uint32_t ag = ((a >> 8) & kMaskRB) * g + ((b >> 8) & kMaskRB) * f;
+    uint32_t rb = ((a & kMaskRB) * g + (b & kMaskRB) * f + 0x00800080u) >> 8;
+    uint32_t ag = ((a >> 8) & kMaskRB) * g + ((b >> 8) & kMaskRB) * f + 0x00800080u;
     return (rb & kMaskRB) | (ag & ~kMaskRB);
 }
 
 inline uint32_t bilinearPacked(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
                                uint32_t fy) {
     if ((t00 | t10 | t01 | t11) == 0) return 0;
+#if SPLASH_SSE2
+    // Both texel pairs as 16-bit channels: vertical blend of the pairs, then horizontal.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
+    __m128i bot =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                              _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
+    const __m128i half = _mm_set1_epi16(128);
+    v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+    const short gx = short(256 - fx), hx = short(fx);
+    v = _mm_mullo_epi16(v, _mm_set_epi16(hx, hx, hx, hx, gx, gx, gx, gx));
+    v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), half), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+#else
     return lerpPacked(lerpPacked(t00, t10, fx), lerpPacked(t01, t11, fx), fy);
+#endif
 }
+
+#if SPLASH_SSE2
+// Two bilinear samples at once; aT/aB point at the left texel of pixel A's top and bottom texel
+// pairs (the right texel follows), likewise bT/bB for pixel B. Weights are 0..256.
+inline void bilinear2(const uint32_t* aT, const uint32_t* aB, uint32_t fxA, uint32_t fyA, const uint32_t* bT,
+                      const uint32_t* bB, uint32_t fxB, uint32_t fyB, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aT)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bT)));
+    __m128i bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aB)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bB)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bot), zero)) == 0xFFFF) {
+        out[0] = out[1] = 0;
+        return;
+    }
+    const __m128i wyA = _mm_set1_epi16(short(fyA)), wyB = _mm_set1_epi16(short(fyB));
+    const __m128i gyA = _mm_set1_epi16(short(256 - fyA)), gyB = _mm_set1_epi16(short(256 - fyB));
+    __m128i vA = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), gyA),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyA));
+    __m128i vB = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), gyB),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(bot, zero), wyB));
+    const __m128i half = _mm_set1_epi16(128);
+    vA = _mm_srli_epi16(_mm_add_epi16(vA, half), 8);
+    vB = _mm_srli_epi16(_mm_add_epi16(vB, half), 8);
+    const short gA = short(256 - fxA), hA = short(fxA), gB = short(256 - fxB), hB = short(fxB);
+    vA = _mm_mullo_epi16(vA, _mm_set_epi16(hA, hA, hA, hA, gA, gA, gA, gA));
+    vB = _mm_mullo_epi16(vB, _mm_set_epi16(hB, hB, hB, hB, gB, gB, gB, gB));
+    __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(vA, vB), _mm_unpackhi_epi64(vA, vB));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+#endif
 
 // Keeps premultiplied colour valid (no channel above alpha) after arbitrary programs.
 inline uint32_t clampPremultiplied(uint32_t p) {
@@ -115,9 +169,112 @@ void blendSpanGeneric(uint32_t* __restrict dst, const uint32_t* __restrict src,
         if (!mask || mask[i]) dst[i] = blendPixel<S, D>(src[i], dst[i]);
 }
 
+#if SPLASH_SSE2
+// (x + 128 + ((x + 128) >> 8)) >> 8 per 16-bit lane: x / 255, rounded.
+inline __m128i div255Epi16(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' 16-bit channels times per-lane factors, divided by 255.
+inline __m128i scale2(__m128i px, __m128i f) { return div255Epi16(_mm_mullo_epi16(px, f)); }
+
+// Each pixel's alpha lane (lane 3 of each four) copied over its four lanes.
+inline __m128i alphaLanes(__m128i px16) {
+    px16 = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four pixels: d = s + d * (255 - sa) / 255.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    dlo = scale2(dlo, _mm_sub_epi16(ff, alphaLanes(slo)));
+    dhi = scale2(dhi, _mm_sub_epi16(ff, alphaLanes(shi)));
+    return _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi));
+}
+
+// Four pixels: d = d + s * sa / 255 (saturating).
+inline __m128i additive4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    slo = scale2(slo, alphaLanes(slo));
+    shi = scale2(shi, alphaLanes(shi));
+    return _mm_adds_epu8(d, _mm_packus_epi16(slo, shi));
+}
+
+// Four pixels: d = s * sa / 255 + d * (255 - sa) / 255.
+inline __m128i alphaBlend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    __m128i alo = alphaLanes(slo), ahi = alphaLanes(shi);
+    __m128i lo = _mm_adds_epu16(scale2(slo, alo), scale2(dlo, _mm_sub_epi16(ff, alo)));
+    __m128i hi = _mm_adds_epu16(scale2(shi, ahi), scale2(dhi, _mm_sub_epi16(ff, ahi)));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four pixels: d = d + s (saturating).
+inline __m128i add4(__m128i s, __m128i d) { return _mm_adds_epu8(s, d); }
+
+// A four-pixel blend over a span; masked-out pixels keep their value. Runs of four transparent
+// source pixels are skipped: every blend routed here leaves the target alone for them.
+template <__m128i (*Op)(__m128i, __m128i), uint32_t (*One)(uint32_t, uint32_t)>
+void blendSpanSimd(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
+    int i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i r = Op(s, d);
+        if (mask) {
+            uint32_t m4;
+            std::memcpy(&m4, mask + i, 4);
+            if (m4 == 0) continue;
+            __m128i m = _mm_cvtsi32_si128(int(m4));
+            m = _mm_unpacklo_epi8(m, m);
+            m = _mm_unpacklo_epi16(m, m);
+            m = _mm_cmpgt_epi32(m, zero);  // mask bytes are 0 or 1
+            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    for (; i < n; ++i)
+        if (!mask || mask[i]) dst[i] = One(src[i], dst[i]);
+}
+
+inline uint32_t overPixel(uint32_t s, uint32_t d) {
+    uint32_t sa = s >> 24;
+    return s == 0 ? d : sa == 255 ? s : s + mulPacked(d, 255 - sa);
+}
+#endif
+
 // (ONE, ONE_MINUS_SRC_ALPHA): the premultiplied "over" of every picture.
 void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
                    int n) {
+#if SPLASH_SSE2
+    if (!mask) {
+        int i = 0;
+        const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+                continue;
+            }
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), over4(s, d));
+        }
+        for (; i < n; ++i) dst[i] = overPixel(src[i], dst[i]);
+        return;
+    }
+    blendSpanSimd<over4, overPixel>(dst, src, mask, n);
+    return;
+#endif
     if (mask) {
         for (int i = 0; i < n; ++i) {
             uint32_t s = src[i];
@@ -148,12 +305,22 @@ void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, con
 
 template <BlendFactor S, BlendFactor D>
 constexpr BlendSpanFn pickBlend() {
-    if constexpr (S == BlendFactor::ONE && D == BlendFactor::ONE_MINUS_SRC_ALPHA)
+    using F = BlendFactor;
+    if constexpr (S == F::ONE && D == F::ONE_MINUS_SRC_ALPHA) {
         return blendSpanOver;
-    else if constexpr (S == BlendFactor::ONE && D == BlendFactor::ZERO)
+    } else if constexpr (S == F::ONE && D == F::ZERO) {
         return blendSpanCopy;
-    else
+#if SPLASH_SSE2
+    } else if constexpr (S == F::SRC_ALPHA && D == F::ONE) {
+        return blendSpanSimd<additive4, blendPixel<S, D>>;
+    } else if constexpr (S == F::SRC_ALPHA && D == F::ONE_MINUS_SRC_ALPHA) {
+        return blendSpanSimd<alphaBlend4, blendPixel<S, D>>;
+    } else if constexpr (S == F::ONE && D == F::ONE) {
+        return blendSpanSimd<add4, blendPixel<S, D>>;
+#endif
+    } else {
         return blendSpanGeneric<S, D>;
+    }
 }
 
 constexpr int kFactors = 10;
@@ -235,6 +402,31 @@ struct PolygonScan {
     }
 };
 
+// The range [lo, hi) of k in [0, n) for which a <= s + k * ds < b.
+void linearRange(int64_t s, int64_t ds, int64_t a, int64_t b, int n, int& lo, int& hi) {
+    if (ds == 0) {
+        lo = 0;
+        hi = (s >= a && s < b) ? n : 0;
+        return;
+    }
+    auto floorDiv = [](int64_t x, int64_t y) {
+        int64_t q = x / y;
+        return (x % y != 0 && ((x < 0) != (y < 0))) ? q - 1 : q;
+    };
+    int64_t l, h;
+    if (ds > 0) {
+        l = -floorDiv(-(a - s), ds);  // ceil((a - s) / ds)
+        h = -floorDiv(-(b - s), ds);  // k * ds < b - s
+    } else {
+        h = floorDiv(a - s, ds) + 1;
+        l = floorDiv(b - s, ds) + 1;
+    }
+    l = std::clamp<int64_t>(l, 0, n);
+    h = std::clamp<int64_t>(h, 0, n);
+    lo = int(l);
+    hi = int(std::max(l, h));
+}
+
 }  // namespace
 
 // Everything one draw needs per span; filled once per draw.
@@ -254,6 +446,7 @@ struct RasterAccess {
     StencilState stencil;
     RenderTarget* target = nullptr;
     Renderer* renderer = nullptr;
+    std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
 
     static void run(Renderer& r, RasterAccess& d, const Vec2* poly, int n);
     static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out,
@@ -335,37 +528,104 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
 
     if (d.bilinear) {
         // Sample positions relative to texel centres, 16.16 fixed point.
-        int32_t S = int32_t(std::lround((sF - 0.5f) * 65536.0f));
-        int32_t T = int32_t(std::lround((tF - 0.5f) * 65536.0f));
-        const int32_t dS = int32_t(std::lround(d.s.a * 65536.0f));
-        const int32_t dT = int32_t(std::lround(d.t.a * 65536.0f));
-        if (dT == 0) {
-            // Axis-aligned: one pair of rows and one vertical weight for the whole span.
-            int j0 = T >> 16;
-            uint32_t fy = uint32_t(T & 0xFFFF) >> 8;
-            int j1 = std::clamp(j0 + 1, minJ, maxJ);
+        int32_t S = int32_t(std::floor((sF - 0.5f) * 65536.0f + 0.5f));
+        int32_t T = int32_t(std::floor((tF - 0.5f) * 65536.0f + 0.5f));
+        const int32_t dS = int32_t(std::floor(d.s.a * 65536.0f + 0.5f));
+        const int32_t dT = int32_t(std::floor(d.t.a * 65536.0f + 0.5f));
+        // Pixels whose four texels all lie inside the rectangle need no clamping.
+        int lo, hi, tlo, thi;
+        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, n, lo, hi);
+        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, n, tlo, thi);
+        lo = std::max(lo, tlo);
+        hi = std::min(hi, thi);
+        if (hi < lo) hi = lo;
+        auto clamped = [&](int i) {
+            int32_t Si = S + i * dS, Ti = T + i * dT;
+            int i0 = Si >> 16, j0 = Ti >> 16;
+            uint32_t fx = uint32_t(Si & 0xFFFF) >> 8, fy = uint32_t(Ti & 0xFFFF) >> 8;
+            int i1 = std::clamp(i0 + 1, minI, maxI), j1 = std::clamp(j0 + 1, minJ, maxJ);
+            i0 = std::clamp(i0, minI, maxI);
             j0 = std::clamp(j0, minJ, maxJ);
-            const uint32_t* __restrict r0 = tex + std::size_t(j0) * W;
-            const uint32_t* __restrict r1 = tex + std::size_t(j1) * W;
-            for (int i = 0; i < n; ++i, S += dS) {
-                int i0 = S >> 16;
-                uint32_t fx = uint32_t(S & 0xFFFF) >> 8;
-                int i1 = std::clamp(i0 + 1, minI, maxI);
-                i0 = std::clamp(i0, minI, maxI);
-                out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+            const uint32_t* r0 = tex + std::size_t(j0) * W;
+            const uint32_t* r1 = tex + std::size_t(j1) * W;
+            out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+        };
+        for (int i = 0; i < lo; ++i) clamped(i);
+        if (dT == 0 && dS == 65536) {
+            // Unscaled, only shifted by a fraction of a texel: the same four weights everywhere.
+            const uint32_t fx = uint32_t(S & 0xFFFF) >> 8, fy = uint32_t(T & 0xFFFF) >> 8;
+            const uint32_t* __restrict r0 = tex + std::size_t(T >> 16) * W + (S >> 16);
+            const uint32_t* __restrict r1 = r0 + W;
+            int i = lo;
+#if SPLASH_SSE2
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wy1 = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
+            const __m128i wx1 = _mm_set1_epi16(short(fx)), wx0 = _mm_set1_epi16(short(256 - fx));
+            const __m128i half = _mm_set1_epi16(128);
+            auto lerp2 = [&](__m128i a, __m128i b, __m128i c, __m128i e) {
+                auto mix = [&](__m128i p, __m128i wp, __m128i q, __m128i wq) {
+                    return _mm_srli_epi16(
+                        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half),
+                        8);
+                };
+                return mix(mix(a, wy0, c, wy1), wx0, mix(b, wy0, e, wy1), wx1);
+            };
+            for (; i + 4 <= hi; i += 4) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i + 1));
+                __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+                __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i + 1));
+                __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+                    continue;
+                }
+                __m128i lo2 = lerp2(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                    _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(e, zero));
+                __m128i hi2 = lerp2(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                    _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(e, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo2, hi2));
+            }
+#endif
+            for (; i < hi; ++i) out[i] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
+        } else if (dT == 0) {
+            // Axis-aligned: one pair of rows and one vertical weight for the whole span.
+            const uint32_t fy = uint32_t(T & 0xFFFF) >> 8;
+            const uint32_t* __restrict r0 = tex + std::size_t(T >> 16) * W;
+            const uint32_t* __restrict r1 = r0 + W;
+            int32_t Si = S + lo * dS;
+            int i = lo;
+#if SPLASH_SSE2
+            for (; i + 2 <= hi; i += 2, Si += 2 * dS) {
+                const int a = Si >> 16, b = (Si + dS) >> 16;
+                bilinear2(r0 + a, r1 + a, uint32_t(Si & 0xFFFF) >> 8, fy, r0 + b, r1 + b,
+                          uint32_t((Si + dS) & 0xFFFF) >> 8, fy, out + i);
+            }
+#endif
+            for (; i < hi; ++i, Si += dS) {
+                const int i0 = Si >> 16;
+                out[i] =
+                    bilinearPacked(r0[i0], r0[i0 + 1], r1[i0], r1[i0 + 1], uint32_t(Si & 0xFFFF) >> 8, fy);
             }
         } else {
-            for (int i = 0; i < n; ++i, S += dS, T += dT) {
-                int i0 = S >> 16, j0 = T >> 16;
-                uint32_t fx = uint32_t(S & 0xFFFF) >> 8, fy = uint32_t(T & 0xFFFF) >> 8;
-                int i1 = std::clamp(i0 + 1, minI, maxI), j1 = std::clamp(j0 + 1, minJ, maxJ);
-                i0 = std::clamp(i0, minI, maxI);
-                j0 = std::clamp(j0, minJ, maxJ);
-                const uint32_t* __restrict r0 = tex + std::size_t(j0) * W;
-                const uint32_t* __restrict r1 = tex + std::size_t(j1) * W;
-                out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+            int32_t Si = S + lo * dS, Ti = T + lo * dT;
+            int i = lo;
+#if SPLASH_SSE2
+            for (; i + 2 <= hi; i += 2, Si += 2 * dS, Ti += 2 * dT) {
+                const uint32_t* a = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                const int32_t S2 = Si + dS, T2 = Ti + dT;
+                const uint32_t* b = tex + std::size_t(T2 >> 16) * W + (S2 >> 16);
+                bilinear2(a, a + W, uint32_t(Si & 0xFFFF) >> 8, uint32_t(Ti & 0xFFFF) >> 8, b, b + W,
+                          uint32_t(S2 & 0xFFFF) >> 8, uint32_t(T2 & 0xFFFF) >> 8, out + i);
+            }
+#endif
+            for (; i < hi; ++i, Si += dS, Ti += dT) {
+                const uint32_t* __restrict r0 = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                out[i] = bilinearPacked(r0[0], r0[1], r0[W], r0[W + 1], uint32_t(Si & 0xFFFF) >> 8,
+                                        uint32_t(Ti & 0xFFFF) >> 8);
             }
         }
+        for (int i = hi; i < n; ++i) clamped(i);
     } else {
         int32_t S = int32_t(std::floor(sF * 65536.0f));
         int32_t T = int32_t(std::floor(tF * 65536.0f));
@@ -449,10 +709,22 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
             const float thr = st.alphaThreshold;
             const bool all = thr >= 1.0f;
             const uint32_t limit = all ? 0 : uint32_t(std::max(0.0f, std::floor(thr * 255.0f)));
+            int first = count, last = -1;
             for (int i = 0; i < count; ++i) {
                 if (srow[i] != st.ref) continue;
                 if (anyDiscard && !keep[i]) continue;
-                if (all || (src[i] >> 24) > limit) srow[i] = st.value;
+                if (all || (src[i] >> 24) > limit) {
+                    srow[i] = st.value;
+                    first = std::min(first, i);
+                    last = i;
+                }
+            }
+            if (last >= 0 && d.stencilBox) {
+                auto& b = *d.stencilBox;
+                b[0] = std::min(b[0], x0 + first);
+                b[1] = std::min(b[1], py);
+                b[2] = std::max(b[2], x0 + last + 1);
+                b[3] = std::max(b[3], py + 1);
             }
             continue;
         }
@@ -554,10 +826,23 @@ void Renderer::setStencilState(const StencilState& state) {
 }
 
 namespace {
-void replaceStencil(RenderTarget* t, uint8_t from, uint8_t to) {
-    uint8_t* __restrict p = t->stencil();
-    std::size_t n = std::size_t(t->getWidth()) * t->getHeight();
-    for (std::size_t i = 0; i < n; ++i) p[i] = p[i] == from ? to : p[i];
+// Stencil values `from` become `to` inside the box.
+void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from, uint8_t to) {
+    const int W = t->getWidth();
+    for (int y = box[1]; y < box[3]; ++y) {
+        uint8_t* __restrict p = t->stencil() + std::size_t(y) * W;
+        int x = box[0];
+#if SPLASH_SSE2
+        const __m128i f = _mm_set1_epi8(char(from)), v = _mm_set1_epi8(char(to));
+        for (; x + 16 <= box[2]; x += 16) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            __m128i m = _mm_cmpeq_epi8(s, f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x),
+                             _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, s)));
+        }
+#endif
+        for (; x < box[2]; ++x) p[x] = p[x] == from ? to : p[x];
+    }
 }
 }  // namespace
 
@@ -575,14 +860,18 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
     StencilState w;
     w.mode = StencilState::Mode::WRITE;
     w.alphaThreshold = alphaThreshold;
+    const std::array<int, 4> whole{0, 0, s->target->getWidth(), s->target->getHeight()};
     if (inverted) {
         // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
-        replaceStencil(s->target, uint8_t(level - 1), uint8_t(level));
+        const std::array<int, 4> box = level > 1 ? s->regions.back() : whole;
+        replaceStencil(s->target, box, uint8_t(level - 1), uint8_t(level));
+        s->regions.push_back(box);
         w.ref = uint8_t(level);
         w.value = uint8_t(level - 1);
     } else {
         w.ref = uint8_t(level - 1);
         w.value = uint8_t(level);
+        s->regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
     }
     s->stencil = w;
     return true;
@@ -601,7 +890,8 @@ void Renderer::endClip() {
     TargetState* s = top();
     if (!s || s->clipDepth == 0) return;
     int level = s->clipDepth;
-    replaceStencil(s->target, uint8_t(level), uint8_t(level - 1));
+    replaceStencil(s->target, s->regions.back(), uint8_t(level), uint8_t(level - 1));
+    s->regions.pop_back();
     s->stencil = s->saved.back();
     s->saved.pop_back();
     s->inverted.pop_back();
@@ -643,6 +933,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
     if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) return;
     RasterAccess d;
     if (!setupCommon(d, params, s->target, s->stencil)) return;
+    if (!s->regions.empty()) d.stencilBox = &s->regions.back();
     ++_stats.draws;
 
     AffineTransform inv = m.inverse();
@@ -689,6 +980,7 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         if (!(std::fabs(det) > 1e-9f) || !std::isfinite(det)) continue;
         RasterAccess d;
         if (!setupCommon(d, params, s->target, s->stencil)) return;
+        if (!s->regions.empty()) d.stencilBox = &s->regions.back();
         ++_stats.draws;
         // Attribute f as a linear function of (x, y) through the three vertices.
         auto plane = [&](float fa, float fb, float fc) {

@@ -6,6 +6,7 @@
 // the shape. Draws are immediate: when a draw call returns, its pixels are in the target.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -126,6 +127,8 @@ private:
         int clipDepth = 0;
         std::vector<StencilState> saved;  // per open clipping level
         std::vector<uint8_t> inverted;
+        // Per open level: the pixel box (x0, y0, x1, y1) where the stencil may hold that level.
+        std::vector<std::array<int, 4>> regions;
     };
     TargetState* top();
     const TargetState* top() const;

@@ -3,6 +3,7 @@
 
 #include "RenderTestUtil.h"
 #include "core/Ref.h"
+#include "render/FragmentProgram.h"
 #include "render/LayerColor.h"
 #include "render/Sprite.h"
 
@@ -253,4 +254,50 @@ TEST(SpriteDraw, LayerColorFillsItsRectangle) {
     EXPECT_EQ(c.at(2, 1), BLUE);
     EXPECT_EQ(c.at(7, 3), BLUE);
     EXPECT_EQ(c.at(8, 1), CLEAR);
+}
+
+// Every sampling path (shifted, scaled, rotated; clamped edges and the interior) agrees with a
+// plain per-pixel bilinear reference.
+TEST(Raster, BilinearPathsMatchTheReference) {
+    RefPtr<Texture2D> tex = makeTexture(16, 12, [](int x, int y) {
+        return Color4B(uint8_t(x * 16), uint8_t(y * 20), uint8_t((x * y * 7) & 255),
+                       uint8_t(x < 3 ? 90 : 255));
+    });
+    tex->release();
+    struct Case {
+        const char* name;
+        float degrees, scale, x, y;
+    } cases[] = {{"shifted", 0, 1, 10.37f, 30.81f},      {"scaled up", 0, 1.7f, 9.2f, 30.4f},
+                 {"scaled down", 0, 0.6f, 12.6f, 20.1f}, {"rotated", 30, 1.3f, 20.3f, 21.7f},
+                 {"quarter turn", 90, 1, 14.5f, 36.25f}, {"rotated small", 200, 0.8f, 24.9f, 19.3f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        float rad = degToRad(k.degrees);
+        float c = std::cos(rad) * k.scale, s = std::sin(rad) * k.scale;
+        // Texel space (y down) to the target (y up), turned clockwise by `degrees`.
+        AffineTransform m{c, -s, -s, -c, k.x, k.y};
+        Canvas canvas(48, 48);
+        DrawParams p;
+        p.texture = tex;
+        p.blend = BlendFunc::DISABLE;
+        canvas.renderer.drawQuad(p, Rect(0, 0, 16, 12), m);
+        AffineTransform inv = m.inverse();
+        int compared = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                Vec2 t = inv.apply(Vec2(x + 0.5f, y + 0.5f));
+                uint32_t got = canvas.target->pixelAt(x, y);
+                if (t.x < -0.01f || t.y < -0.01f || t.x > 16.01f || t.y > 12.01f) {
+                    EXPECT_EQ(got, 0u) << x << "," << y;
+                    continue;
+                }
+                if (t.x < 0.01f || t.y < 0.01f || t.x > 15.99f || t.y > 11.99f) continue;  // on the border
+                uint32_t want = FragmentProgram::sampleBilinear(tex, t.x / 16, t.y / 12);
+                for (int ch = 0; ch < 32; ch += 8)
+                    ASSERT_NEAR(int((got >> ch) & 255), int((want >> ch) & 255), 2)
+                        << x << "," << y << " ch " << ch;
+                ++compared;
+            }
+        EXPECT_GT(compared, 60);
+    }
 }
