@@ -86,9 +86,10 @@ Vec2 View::frameToDesign(float px, float py) const {
                 _designSize.height - (py - _viewport.origin.y) / _scaleY);
 }
 
+// Frame pixels here are those of the render target: origin bottom-left, y up. The viewport is
+// centred, so its offset is the same from the top and from the bottom.
 AffineTransform View::getDesignToFrameTransform() const {
-    return AffineTransform{
-        _scaleX, 0, 0, -_scaleY, _viewport.origin.x, _viewport.origin.y + _designSize.height * _scaleY};
+    return AffineTransform{_scaleX, 0, 0, _scaleY, _viewport.origin.x, _viewport.origin.y};
 }
 
 View::DesignFit View::computeDesignFit(const Size& framePixels, const Size& design) {

@@ -12,9 +12,9 @@ namespace engine {
 class Image;
 
 enum class ResolutionPolicy {
-    ExactFit,    // stretch to fill
-    NoBorder,    // fill, crop the overflow
-    ShowAll,     // fit inside, letterbox
+    ExactFit,  // stretch to fill
+    NoBorder,  // fill, crop the overflow
+    ShowAll,   // fit inside, letterbox
     FixedHeight,
     FixedWidth,
 };
@@ -39,7 +39,8 @@ public:
     const Rect& getViewportRect() const { return _viewport; }
     // Frame pixel (origin top-left, y down) to design point (origin bottom-left, y up).
     Vec2 frameToDesign(float px, float py) const;
-    // Design point to frame pixel, as a transform (the inverse of frameToDesign).
+    // Design point to render-target pixel (origin bottom-left, y up, as the renderer draws;
+    // the finished picture is read out top row first).
     AffineTransform getDesignToFrameTransform() const;
 
     // Fitting a design of width × height to the frame without cropping and without borders:
@@ -47,10 +48,10 @@ public:
     // the frame divided by that scale (at least the design, larger in one direction when the
     // aspect ratios differ); the offset centres the design inside the real design size.
     struct DesignFit {
-        float scale = 1;              // frame pixels per design point
-        Size realDesignSize;          // design points that cover the whole frame
-        float realDesignScale = 1;    // 1 / scale
-        Vec2 designOffset;            // (real design size - design size) / 2
+        float scale = 1;            // frame pixels per design point
+        Size realDesignSize;        // design points that cover the whole frame
+        float realDesignScale = 1;  // 1 / scale
+        Vec2 designOffset;          // (real design size - design size) / 2
     };
     static DesignFit computeDesignFit(const Size& framePixels, const Size& design);
     // Computes the fit for the current frame and makes the real design size the design
@@ -59,7 +60,9 @@ public:
 
     // Framebuffer attributes asked for by the application; the CPU renderer keeps colour and
     // stencil (depth is unused).
-    struct Attributes { int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0; };
+    struct Attributes {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+    };
     void setAttributes(const Attributes& a) { _attributes = a; }
     const Attributes& getAttributes() const { return _attributes; }
 

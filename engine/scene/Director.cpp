@@ -93,7 +93,7 @@ Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSiz
 
 AffineTransform Director::getDesignToFrameTransform() const {
     if (_view) return _view->getDesignToFrameTransform();
-    return AffineTransform{1, 0, 0, -1, 0, 960};
+    return AffineTransform::IDENTITY;
 }
 
 // ---- scenes ------------------------------------------------------------------------------------

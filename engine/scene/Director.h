@@ -76,8 +76,8 @@ public:
     void drawScene();
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
-    // Root transform from design points (origin bottom-left, y up) to frame pixels (origin
-    // top-left, y down), with the view's fitting applied.
+    // Root transform from design points to the pixels of the frame's render target (both with
+    // the origin bottom-left and y up), with the view's fitting applied.
     AffineTransform getDesignToFrameTransform() const;
 
     Scheduler* getScheduler() const { return _scheduler; }

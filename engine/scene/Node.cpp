@@ -222,6 +222,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         logDebug("Node: addChild with a null child");
         return;
     }
+    if (!canAdopt(child)) return;  // leaves the child's tag alone
     child->_tag = tag;
     insertChild(child, localZOrder);
 }
@@ -231,20 +232,26 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
         logDebug("Node: addChild with a null child");
         return;
     }
+    if (!canAdopt(child)) return;
     child->_name = name;
     insertChild(child, localZOrder);
 }
 
-void Node::insertChild(Node* child, int z) {
+bool Node::canAdopt(const Node* child) const {
     if (child->_parent) {
         logDebug("Node: addChild of a node that has a parent already (\"%s\")", child->_name.c_str());
-        return;
+        return false;
     }
     for (const Node* n = this; n; n = n->_parent)
         if (n == child) {
             logDebug("Node: addChild would make a cycle (\"%s\")", child->_name.c_str());
-            return;
+            return false;
         }
+    return true;
+}
+
+void Node::insertChild(Node* child, int z) {
+    if (!canAdopt(child)) return;
     child->retain();
     _children.push_back(child);
     child->_localZOrder = z;

@@ -103,7 +103,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;  // first direct child of that name
     template <typename T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     // Removing stops the child's actions and timers unless `cleanup` is false.
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -158,7 +160,7 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
-    void pauseActions();   // actions only
+    void pauseActions();  // actions only
     void resumeActions();
 
     // --- scheduling ------------------------------------------------------------------------
@@ -198,6 +200,7 @@ protected:
     void childrenChanged();
     void setParent(Node* parent) { _parent = parent; }
     void insertChild(Node* child, int z);
+    bool canAdopt(const Node* child) const;  // no parent yet and no cycle (logs why not)
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
     Vec2 _position;

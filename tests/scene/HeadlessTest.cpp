@@ -7,6 +7,7 @@
 #include "events/Events.h"
 #include "platform/Headless.h"
 #include "render/Image.h"
+#include "render/LayerColor.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -125,4 +126,24 @@ TEST(HeadlessSeed, SeedFixesTheRandomSequence) {
         second = std::rand();
     }
     EXPECT_EQ(first, second);
+}
+
+TEST(HeadlessRender, PicturesAreTheRightWayUpAndFitted) {
+    // A letterboxed frame: 800 × 960 pixels for the 640 × 960 design, 80-pixel bars each side.
+    Headless app(Size(800, 960), true);
+    Scene* s = Scene::create();
+    s->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 640, 100));  // along the bottom
+    Director::getInstance()->runWithScene(s);
+    app.step();
+    Image* shot = app.screenshot();
+    ASSERT_NE(shot, nullptr);
+    auto red = [&](int x, int y) { return (shot->getPixelRGBA(x, y) & 0xFF) == 255; };  // y from the top
+    EXPECT_TRUE(red(400, 959));
+    EXPECT_TRUE(red(400, 861));
+    EXPECT_FALSE(red(400, 858));
+    EXPECT_FALSE(red(400, 0));
+    EXPECT_FALSE(red(79, 959));  // the bar
+    EXPECT_TRUE(red(80, 959));
+    EXPECT_TRUE(red(719, 959));
+    EXPECT_FALSE(red(720, 959));
 }

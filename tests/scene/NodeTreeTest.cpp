@@ -112,8 +112,13 @@ TEST_F(NodeTree, MisuseNeverCrashes) {
     Node* q = Node::create();
     Node* c = Node::create();
     p->addChild(c);
+    c->setName("c");
     q->addChild(c);  // has a parent: ignored
+    q->addChild(c, 0, "renamed");
+    q->addChild(c, 0, 5);
     EXPECT_EQ(c->getParent(), p);
+    EXPECT_EQ(c->getName(), "c");  // a refused add changes nothing
+    EXPECT_EQ(c->getTag(), Node::INVALID_TAG);
     c->addChild(p);  // a cycle: ignored
     EXPECT_EQ(p->getParent(), nullptr);
     p->addChild(nullptr);

@@ -78,11 +78,12 @@ TEST(DesignFit, PixelsAndDesignPointsMapBothWays) {
     View* v = Director::getInstance()->getView();
     EXPECT_EQ(v->frameToDesign(80, 960), Vec2(0, 0));  // bottom-left of the design area
     EXPECT_EQ(v->frameToDesign(720, 0), Vec2(640, 960));
+    // Render-target pixels count rows from the bottom.
     AffineTransform t = Director::getInstance()->getDesignToFrameTransform();
-    EXPECT_EQ(t.apply(Vec2(0, 0)), Vec2(80, 960));
-    EXPECT_EQ(t.apply(Vec2(320, 480)), Vec2(400, 480));
-    Vec2 p = v->frameToDesign(123, 456);
-    EXPECT_TRUE(t.apply(p).fuzzyEquals(Vec2(123, 456), 1e-3f));
+    EXPECT_EQ(t.apply(Vec2(0, 0)), Vec2(80, 0));
+    EXPECT_EQ(t.apply(Vec2(640, 960)), Vec2(720, 960));
+    Vec2 p = v->frameToDesign(123, 456);  // a window pixel, counted from the top
+    EXPECT_TRUE(t.apply(p).fuzzyEquals(Vec2(123, 960 - 456), 1e-3f));
 }
 
 TEST(DesignFit, BadSizesAreIgnored) {
