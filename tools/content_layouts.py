@@ -39,10 +39,10 @@ def references(doc):
     layout or sound; `where` is the node path for messages."""
     refs = []
 
-    def picture(value, where):
+    def picture(value, where, kind="picture"):
         if isinstance(value, str):
             if value:
-                refs.append(("picture", value, where))
+                refs.append((kind, value, where))
         elif isinstance(value, dict):
             if value.get("file"):
                 refs.append(("file", value["file"], where))
@@ -75,7 +75,7 @@ def references(doc):
             if isinstance(track, dict) and track.get("property") == "picture":
                 for f in track.get("frames") or []:
                     if isinstance(f, dict):
-                        picture(f.get("value"), "timeline/%s.picture" % track.get("node", "?"))
+                        picture(f.get("value"), "timeline/%s.picture" % track.get("node", "?"), "keypicture")
     return refs
 
 
@@ -86,6 +86,13 @@ def check(doc, out_name, shown, files, frames):
     for kind, name, where in references(doc):
         beside = posixpath.normpath(posixpath.join(base, name)) if base else name
         is_file = name in files or beside in files
+        if kind == "keypicture":
+            # the engine looks timeline pictures up by resource path (or atlas frame) only
+            if name in files or name in frames:
+                continue
+            hint = ' (write "%s")' % beside if beside in files else ""
+            raise LayoutError('%s: timeline picture "%s" (at %s) must be a resource path or atlas frame made by '
+                              "the content tool%s" % (shown, name, where, hint))
         if kind == "frame":
             ok = name in frames
         elif kind in ("file", "particle", "layout", "sound"):

@@ -277,7 +277,8 @@ class BuildTest(unittest.TestCase):
                 '{"type": "ImageView", "picture": "popLayer/bg.png"}, {"type": "Sprite", "picture": {"frame": '
                 '"popLayer/f1.png"}}, {"type": "Sprite", "picture": "popLayer/f1.png"}, {"type": "Particle", '
                 '"file": "popLayer/fx.plist"}, {"type": "Node", "name": "Audio", "components": [{"type": "Audio",'
-                ' "file": "popLayer/pop.mp3"}]}]}}')
+                ' "file": "popLayer/pop.mp3"}]}]}, "timeline": {"tracks": [{"node": "b", "property": "picture", '
+                '"frames": [{"frame": 0, "value": "popLayer/bg.png"}, {"frame": 5, "value": "popLayer/f1.png"}]}]}}')
         write(os.path.join(self.src, "layouts", "popLayer", "pop_ok.csb"), good)
         self.assertEqual(self.build()[0], [])
         cases = [
@@ -287,7 +288,9 @@ class BuildTest(unittest.TestCase):
             ('{"root": {"type": "Layout", "file": "popLayer/other.csb"}}', "nested layout"),
             ('{"root": {"components": [{"type": "Audio", "file": "sound/none.mp3"}]}}', 'sound "sound/none.mp3"'),
             ('{"root": {}, "timeline": {"tracks": [{"node": "x", "property": "picture", "frames": '
-             '[{"frame": 0, "value": "gone.png"}]}]}}', 'picture "gone.png"'),
+             '[{"frame": 0, "value": "gone.png"}]}]}}', 'timeline picture "gone.png"'),
+            ('{"root": {}, "timeline": {"tracks": [{"node": "x", "property": "picture", "frames": '
+             '[{"frame": 0, "value": "bg.png"}]}]}}', '(write "popLayer/bg.png")'),
             ('{"root": {"type": "Node",\n  "children": [,]}}', "pop_bad.csb:2:16:"),
             ('{"nodes": []}', "no \"root\""),
         ]

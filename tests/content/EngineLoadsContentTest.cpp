@@ -9,13 +9,18 @@
 #include <string>
 
 #include "core/FileUtils.h"
+#include "core/Log.h"
 #include "core/Ref.h"
+#include "layout/ActionTimeline.h"
+#include "layout/AudioComponent.h"
+#include "layout/LayoutReader.h"
 #include "platform/Headless.h"
 #include "render/Image.h"
 #include "render/ParticleSystem.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -128,6 +133,55 @@ TEST_F(EngineContent, SamplePicturesDrawWhereTheyStand) {
     EXPECT_FALSE(warm(450 - 104, row - 104)) << "the cookie's transparent corner hides the wall";
     EXPECT_FALSE(warm(450 + 104, row + 104));
     EXPECT_EQ(shot->getPixelRGBA(450 - 104, row - 104) >> 24, 0xFFu);
+}
+
+TEST_F(EngineContent, SampleLayoutLoadsEveryPictureSoundAndAnimation) {
+    Headless headless(Size(640, 960), true);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sample/sprinkle/Plist.plist"));
+    Node* root = layout::LayoutReader::createNode("sample/SampleLayer.csb");
+    layout::ActionTimeline* timeline = layout::LayoutReader::createTimeline("sample/SampleLayer.csb");
+    setLogSink(nullptr);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    // pictures next to the layout, by resource path and from the atlas all got their sizes
+    struct Expect {
+        const char* node;
+        float w, h;
+    };
+    for (const Expect& e : {Expect{"bg", 640, 960}, Expect{"girl", 240, 340}, Expect{"bowl", 320, 240},
+                            Expect{"sprinkle", 30, 30}, Expect{"btn_play", 220, 110},
+                            Expect{"btn_home", 100, 100}, Expect{"finger", 110, 140}}) {
+        Node* n = root->getChildByName(e.node);
+        ASSERT_NE(n, nullptr) << e.node;
+        EXPECT_EQ(n->getContentSize().width, e.w) << e.node;
+        EXPECT_EQ(n->getContentSize().height, e.h) << e.node;
+    }
+    Node* audio = root->getChildByName("btn_play")->getChildByName("Audio");
+    ASSERT_NE(audio, nullptr);
+    auto* sound = dynamic_cast<layout::AudioComponent*>(audio->getComponent("Audio"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->getFileName(), "sample/click.mp3");
+    EXPECT_EQ(timeline->getAnimationInfo("mix").startIndex, 31);
+    EXPECT_EQ(timeline->getAnimationInfo("mix").endIndex, 60);
+    // shown: the beach background covers the whole frame
+    Scene* scene = Scene::create();
+    scene->addChild(root);
+    Director::getInstance()->runWithScene(scene);
+    root->runAction(timeline);
+    timeline->gotoFrameAndPause(60);
+    headless.step(1);
+    // the picture track has put the full bowl in
+    auto* bowl = dynamic_cast<Sprite*>(root->getChildByName("bowl"));
+    ASSERT_NE(bowl, nullptr);
+    EXPECT_EQ(bowl->getTexture(), TextureCache::getInstance()->addImage("sample/bowl_mix4.png"));
+    Image* shot = headless.screenshot();
+    ASSERT_NE(shot, nullptr);
+    if (const char* out = std::getenv("SPLASH_LAYOUT_SHOT")) shot->saveToFile(out);
+    for (int y = 0; y < 960; y += 120)
+        for (int x = 0; x < 640; x += 80) ASSERT_EQ(shot->getPixelRGBA(x, y) >> 24, 0xFFu) << x << "," << y;
 }
 
 }  // namespace
