@@ -13,19 +13,50 @@
 #include "AppDelegate.h"
 using GameApplication = AppDelegate;
 #else
+#include "events/Events.h"
 #include "render/LayerColor.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
-// Until the game's own application exists: an empty scene on the game's sky colour.
+// Until the game's own application exists: the game's sky colour with a marker that follows
+// the finger (and leans with the device's tilt); the back key ends the run.
 class GameApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
-        auto* director = engine::Director::getInstance();
+        using namespace engine;
+        Director* director = Director::getInstance();
         director->setAnimationInterval(1.0f / 60.0f);
-        engine::Scene* scene = engine::Scene::create();
+        Scene* scene = Scene::create();
         if (!scene) return false;
-        if (auto* sky = engine::LayerColor::create(engine::Color4B(47, 150, 180, 255))) scene->addChild(sky);
+        if (auto* sky = LayerColor::create(Color4B(47, 150, 180, 255))) scene->addChild(sky);
+        LayerColor* marker = LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
+        if (marker) {
+            marker->setIgnoreAnchorPointForPosition(false);
+            marker->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+            marker->setPosition(director->getWinSize().width / 2, director->getWinSize().height / 2);
+            scene->addChild(marker);
+            auto* touch = EventListenerTouchOneByOne::create();
+            touch->onTouchBegan = [marker](Touch* t, Event*) {
+                marker->setPosition(t->getLocation());
+                marker->setColor(Color3B(255, 220, 60));
+                return true;
+            };
+            touch->onTouchMoved = [marker](Touch* t, Event*) { marker->setPosition(t->getLocation()); };
+            touch->onTouchEnded = [marker](Touch* t, Event*) {
+                marker->setPosition(t->getLocation());
+                marker->setColor(Color3B::WHITE);
+            };
+            director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, marker);
+            auto* tilt = EventListenerAcceleration::create(
+                [marker](Acceleration* a, Event*) { marker->setRotation(static_cast<float>(a->x) * 45.0f); });
+            director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, marker);
+            InputQueue::instance().setAccelerometerEnabled(true);
+        }
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode key, Event*) {
+            if (key == KeyCode::Back) Director::getInstance()->end();
+        };
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
         director->runWithScene(scene);
         return true;
     }
