@@ -196,7 +196,7 @@ def parse_text(text, src):
 
 def parse_file(path, shown):
     try:
-        with open(path, encoding="utf-8") as f:
+        with open(path, encoding="utf-8-sig") as f:  # a byte-order mark from some editors is fine
             text = f.read()
     except (OSError, UnicodeDecodeError) as e:
         raise ManifestError("%s: cannot read: %s" % (shown, e))

@@ -323,6 +323,14 @@ class BuildTest(unittest.TestCase):
         self.assertIn('unknown particle preset "fireworks"', errors[2])
         self.assertIn('unknown sound "boing"', errors[3])
 
+    def test_windows_line_ends_and_byte_order_mark_are_fine(self):
+        path = os.path.join(self.src, "w.manifest")
+        os.makedirs(self.src, exist_ok=True)
+        with open(path, "wb") as f:
+            f.write("\ufeffin x\r\na.png = star 20\r\n".encode("utf-8"))
+        self.assertEqual(self.build()[0], [])
+        self.assertTrue(os.path.isfile(os.path.join(self.out, "x", "a.png")))
+
     def test_fonts_and_copies(self):
         write(os.path.join(self.src, "f.manifest"), "fonts/DejaVuSans.ttf = font\nraw/notes.txt = copy file=n.txt\n")
         write(os.path.join(self.src, "n.txt"), "hello")
