@@ -179,10 +179,11 @@ bool layoutText(const std::string& fontPath, const std::string& utf8, const Layo
     out = TextLayout();
     FT_Face face = fonts().face(fontPath);
     if (!face) return false;
-    const float size = std::max(options.fontSize, 0.0f);
+    const float size = std::isfinite(options.fontSize) ? clampf(options.fontSize, 0.0f, 4096.0f) : 0.0f;
     const float unit = face->units_per_EM > 0 ? size / float(face->units_per_EM) : 0.0f;
     const float ascender = float(face->ascender) * unit;
-    const float lineHeight = float(face->height) * unit + options.lineSpacing;
+    const float spacing = std::isfinite(options.lineSpacing) ? options.lineSpacing : 0.0f;
+    const float lineHeight = std::max(0.0f, float(face->height) * unit + spacing);
     out.lineHeight = lineHeight;
     const bool kerning = FT_HAS_KERNING(face);
 
@@ -276,7 +277,7 @@ bool layoutText(const std::string& fontPath, const std::string& utf8, const Layo
 
     const bool empty = text.empty();
     out.lineCount = empty ? 0 : int(lines.size());
-    const float textHeight = empty ? 0.0f : lineHeight * float(lines.size()) - options.lineSpacing;
+    const float textHeight = empty ? 0.0f : std::max(0.0f, lineHeight * float(lines.size()) - spacing);
     const float width = options.box.width > 0 ? options.box.width : (maxWidth > 0 ? maxWidth : widest);
     const float height = options.box.height > 0 ? options.box.height : textHeight;
     out.contentSize = Size(std::ceil(width), std::ceil(height));
@@ -312,7 +313,7 @@ bool rasterizeText(const std::string& fontPath, const TextLayout& layout, float 
     if (!(scale > 0) || !(fontSize > 0)) return true;
     const double w = std::ceil(double(layout.contentSize.width) * scale);
     const double h = std::ceil(double(layout.contentSize.height) * scale);
-    if (!(w >= 1 && h >= 1) || w * h > 64.0 * 1024 * 1024) return true;
+    if (!(w >= 1 && h >= 1) || w * h > 16.0 * 1024 * 1024) return true;
     out.width = int(w);
     out.height = int(h);
     out.pixels.assign(std::size_t(out.width) * std::size_t(out.height), 0);

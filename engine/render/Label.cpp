@@ -1,6 +1,7 @@
 // The text label node (see Label.h).
 #include "render/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -13,6 +14,14 @@
 namespace engine {
 
 namespace {
+
+// Sizes from content are taken only when they make sense.
+constexpr float kMaxFontSize = 1024.0f;
+bool usableFontSize(float points) { return std::isfinite(points) && points > 0 && points <= kMaxFontSize; }
+float usableLength(float v) { return std::isfinite(v) && v > 0 ? std::min(v, 8192.0f) : 0.0f; }
+// Largest text texture, in pixels (the rasterising scale drops to stay below it).
+constexpr float kMaxTexturePixels = 4.0f * 1024 * 1024;
+constexpr float kMaxTextureSide = 8192.0f;
 
 // The point size a bitmap-font file declares in its "info" line, or 0.
 float declaredBMFontSize(const std::string& fntFile) {
@@ -42,8 +51,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     label->_type = LabelType::TTF;
     label->_fontFile = fontFile;
     label->_fontPath = text::resolveFontFile(fontFile);
-    label->_fontSize = fontSize;
-    label->_dimensions = dimensions;
+    label->_fontSize = usableFontSize(fontSize) ? fontSize : kDefaultFontSize;
+    label->_dimensions = Size(usableLength(dimensions.width), usableLength(dimensions.height));
     label->_hAlign = hAlign;
     label->_vAlign = vAlign;
     label->_text = text;
@@ -65,7 +74,7 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
     Label* label = createWithTTF(text, "", kDefaultFontSize, Size::ZERO, hAlign, TextVAlignment::TOP);
     if (!label) return nullptr;
     label->_type = LabelType::BMFONT;
-    label->_maxLineWidth = maxLineWidth;
+    label->_maxLineWidth = usableLength(maxLineWidth);
     label->setBMFontFilePath(fntFile);
     return label;
 }
@@ -95,7 +104,7 @@ void Label::setFontFile(const std::string& fontFile) {
 }
 
 void Label::setFontSize(float points) {
-    if (!(points > 0) || points > 1024) return;
+    if (!usableFontSize(points)) return;
     _fontSize = points;
     relayout();
 }
@@ -117,12 +126,12 @@ void Label::setBMFontFilePath(const std::string& fntFile) {
 }
 
 void Label::setDimensions(float width, float height) {
-    _dimensions = Size(std::max(width, 0.0f), std::max(height, 0.0f));
+    _dimensions = Size(usableLength(width), usableLength(height));
     relayout();
 }
 
 void Label::setMaxLineWidth(float width) {
-    _maxLineWidth = std::max(width, 0.0f);
+    _maxLineWidth = usableLength(width);
     relayout();
 }
 
@@ -134,7 +143,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::setLineSpacing(float points) {
-    _lineSpacing = points;
+    _lineSpacing = std::isfinite(points) ? clampf(points, -1024.0f, 1024.0f) : 0.0f;
     relayout();
 }
 
@@ -187,6 +196,12 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const float sy = std::sqrt(nodeToWorld.c * nodeToWorld.c + nodeToWorld.d * nodeToWorld.d);
     float scale = std::ceil(std::max(sx, sy) * 4.0f) / 4.0f;
     scale = clampf(scale, 0.25f, 4.0f);
+    // Huge texts are rasterised coarser rather than into huge textures.
+    const float limit =
+        std::min({std::sqrt(kMaxTexturePixels / (_contentSize.width * _contentSize.height)),
+                  kMaxTextureSide / _contentSize.width, kMaxTextureSide / _contentSize.height});
+    if (scale > limit) scale = limit;
+    if (!(scale >= 1.0f / 64)) return;
     if (scale != _textureScale) rasterize(scale);
     if (!_texture) return;
 

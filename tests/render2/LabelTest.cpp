@@ -3,6 +3,9 @@
 // from the default font.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "Support.h"
 #include "render/Font.h"
 #include "render/Label.h"
@@ -243,6 +246,39 @@ TEST(LabelTest, Utf8Decoding) {
     Canvas canvas(600, 300);
     Label* label = Label::createWithTTF("\xE2\x9C\x93 \xC3\xA9t\xC3\xA9 \xFF\xFE", kFont, 32);
     EXPECT_FALSE(drawCentred(label, canvas).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelTest, NonsenseSizesAreRefusedWithoutHarm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf, -5.0f, 0.0f, 1e9f}) {
+        Label* label = Label::createWithTTF("Size", kFont, bad, Size(bad, bad));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->getFontSize() > 0 && label->getFontSize() <= 1024) << bad;
+        label->setFontSize(bad);
+        label->setDimensions(bad, bad);
+        label->setMaxLineWidth(bad);
+        label->setLineSpacing(bad);
+        const Size s = label->getContentSize();
+        EXPECT_TRUE(std::isfinite(s.width) && std::isfinite(s.height) && s.width >= 0 && s.height >= 0)
+            << bad;
+        Canvas canvas(100, 100);
+        label->setPosition(50, 50);
+        label->visit(*canvas.renderer, AffineTransform::scaling(1000, 1000));  // rasterised at a bounded size
+        if (label->getTextTexture()) {
+            EXPECT_LE(label->getTextTexture()->getPixelsWide() * label->getTextTexture()->getPixelsHigh(),
+                      4 << 20);
+        }
+    }
+    Label* big = Label::createWithTTF(std::string(300, 'W'), kFont, 1024);
+    Canvas canvas(100, 100);
+    big->visit(*canvas.renderer, AffineTransform::scaling(4, 4));
+    ASSERT_NE(big->getTextTexture(), nullptr);
+    EXPECT_LE(big->getTextTexture()->getPixelsWide() * big->getTextTexture()->getPixelsHigh(), 4 << 20);
+    EXPECT_LE(big->getTextTexture()->getPixelsWide(), 8192);
 }
 
 }  // namespace
