@@ -44,7 +44,7 @@ RefPtr<Texture2D> softDot(int size) {
 }
 
 // A confetti-like burst of 200 particles over the middle of the design screen.
-RefPtr<ParticleSystem> confetti(Texture2D* texture) {
+RefPtr<ParticleSystem> confetti(Texture2D* texture, bool spin = true) {
     std::srand(7);
     RefPtr<ParticleSystem> ps(ParticleSystem::createWithTotalParticles(200));
     ps->setTexture(texture);
@@ -59,8 +59,8 @@ RefPtr<ParticleSystem> confetti(Texture2D* texture) {
     ps->setStartSize(28);
     ps->setStartSizeVar(10);
     ps->setEndSize(12);
-    ps->setStartSpinVar(180);
-    ps->setEndSpinVar(360);
+    ps->setStartSpinVar(spin ? 180 : 0);
+    ps->setEndSpinVar(spin ? 360 : 0);
     ps->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
     ps->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0));
     ps->setEndColor(Color4F(1, 1, 1, 0.2f));
@@ -84,11 +84,12 @@ void BM_ParticlesUpdate200(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdate200);
 
-// Step and draw one frame of the system; range(0) is the frame scale (1: 640 × 960, 2: 1280 × 1920).
+// Step and draw one frame of the system; range(0) is the frame scale (1: 640 × 960, 2: 1280 × 1920),
+// range(1) 1 for spinning particles, 0 for upright ones.
 void BM_ParticlesFrame200(benchmark::State& state) {
     const int scale = int(state.range(0));
     auto tex = softDot(32);
-    auto ps = confetti(tex.get());
+    auto ps = confetti(tex.get(), state.range(1) != 0);
     RefPtr<RenderTarget> target(RenderTarget::create(640 * scale, 960 * scale));
     PoolManager::instance().drain();
     Renderer* renderer = Renderer::createDefault();
@@ -109,14 +110,15 @@ void BM_ParticlesFrame200(benchmark::State& state) {
         ps->visit(*renderer, designToFrame);
         renderer->popTarget();
         if (Image* image = target->newImage())
-            image->saveToFile(std::string(folder) + "/bench_particles_" + std::to_string(scale) + "x.png",
+            image->saveToFile(std::string(folder) + "/bench_particles_" + std::to_string(scale) + "x" +
+                                  (state.range(1) ? "" : "_upright") + ".png",
                               false);
     }
     delete renderer;
     state.counters["particles"] = double(ps->getParticleCount());
     state.counters["frame_share"] = frameShare(state);
 }
-BENCHMARK(BM_ParticlesFrame200)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesFrame200)->Args({1, 1})->Args({2, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 // The dialog message: a 380 × 130 box, centred, re-laid out and re-rasterised every time.
 void BM_LabelDialogMessage(benchmark::State& state) {

@@ -501,52 +501,24 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     params.texture = _texture;
     params.blend = _blend;
 
-    constexpr std::size_t kBatch = 16000;  // quads per draw (16-bit indices)
-    const std::size_t count = _particles.size();
-    for (std::size_t first = 0; first < count; first += kBatch) {
-        const std::size_t n = std::min(kBatch, count - first);
-        _vertices.resize(n * 4);
-        _indices.resize(n * 6);
-        std::size_t quads = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const Particle& p = _particles[first + k];
-            const float a = clamp01(p.color.a) * opacity;
-            if (a <= 0 || p.size <= 0) continue;
-            const Vec2 origin = grouped ? Vec2::ZERO : toNode.apply(p.startPos);
-            const Vec2 c = origin + p.pos;
-            const float h = p.size * 0.5f;
-            const float r = -degToRad(p.rotation);
-            const float cs = std::cos(r) * h, sn = std::sin(r) * h;
-            // Corners (top-left, top-right, bottom-right, bottom-left) of the rotated square.
-            const Vec2 corners[4] = {{c.x - cs - sn, c.y - sn + cs},
-                                     {c.x + cs - sn, c.y + sn + cs},
-                                     {c.x + cs + sn, c.y + sn - cs},
-                                     {c.x - cs + sn, c.y - sn - cs}};
-            static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-            const uint32_t color =
-                makeTexel(uint8_t(clamp01(p.color.r) * cr * a * 255.0f + 0.5f),
-                          uint8_t(clamp01(p.color.g) * cg * a * 255.0f + 0.5f),
-                          uint8_t(clamp01(p.color.b) * cb * a * 255.0f + 0.5f), uint8_t(a * 255.0f + 0.5f));
-            DrawVertex* v = &_vertices[quads * 4];
-            for (int i = 0; i < 4; ++i) {
-                const Vec2 w = nodeToWorld.apply(corners[i]);
-                v[i].x = w.x;
-                v[i].y = w.y;
-                v[i].u = kU[i] * tw;
-                v[i].v = kV[i] * th;
-                v[i].color = color;
-            }
-            uint16_t* idx = &_indices[quads * 6];
-            const auto base = uint16_t(quads * 4);
-            idx[0] = base;
-            idx[1] = uint16_t(base + 1);
-            idx[2] = uint16_t(base + 2);
-            idx[3] = base;
-            idx[4] = uint16_t(base + 2);
-            idx[5] = uint16_t(base + 3);
-            ++quads;
-        }
-        if (quads) renderer.drawTriangles(params, _vertices.data(), _indices.data(), quads * 6);
+    // One textured quad per particle: a rotated, scaled copy of the texture (rotation-free
+    // particles hit the renderer's axis-aligned paths).
+    for (const Particle& p : _particles) {
+        const float a = clamp01(p.color.a) * opacity;
+        if (a <= 0 || p.size <= 0) continue;
+        const Vec2 c = (grouped ? Vec2::ZERO : toNode.apply(p.startPos)) + p.pos;
+        const float h = p.size * 0.5f;
+        const float r = -degToRad(p.rotation);
+        const float cs = p.rotation == 0 ? 1.0f : std::cos(r), sn = p.rotation == 0 ? 0.0f : std::sin(r);
+        const float sx = p.size / tw, sy = p.size / th;
+        // Texel (0, 0) is the square's top-left corner; texel rows run down the square.
+        const AffineTransform texelToNode{
+            cs * sx, sn * sx, sn * sy, -cs * sy, c.x - h * cs - h * sn, c.y - h * sn + h * cs};
+        params.color =
+            makeTexel(uint8_t(clamp01(p.color.r) * cr * a * 255.0f + 0.5f),
+                      uint8_t(clamp01(p.color.g) * cg * a * 255.0f + 0.5f),
+                      uint8_t(clamp01(p.color.b) * cb * a * 255.0f + 0.5f), uint8_t(a * 255.0f + 0.5f));
+        renderer.drawQuad(params, Rect(0, 0, tw, th), nodeToWorld * texelToNode);
     }
 }
 

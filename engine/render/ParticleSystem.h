@@ -223,10 +223,6 @@ protected:
     float _rotatePerSecond = 0, _rotatePerSecondVar = 0;
 
     std::string _definitionFile;
-
-    // Drawing scratch (kept between frames to avoid allocations).
-    std::vector<DrawVertex> _vertices;
-    std::vector<uint16_t> _indices;
 };
 
 // The usual name of the quad-drawing particle system; identical to ParticleSystem here.
