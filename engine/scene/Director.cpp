@@ -271,7 +271,7 @@ void Director::mainLoop(float dt) {
     if (!_sceneStack.empty() ? _sceneStack.back() != _runningScene : _runningScene != nullptr) setNextScene();
     _deltaTime = dt;
     if (!_paused) {
-        const float scaled = dt * _scheduler->getTimeScale();
+        const float scaled = std::max(0.0f, dt * _scheduler->getTimeScale());
         _actionManager->holdNewActions(true);  // actions started by timers begin next frame
         _scheduler->update(dt);
         _actionManager->update(scaled);

@@ -250,7 +250,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function) {
 
 void Scheduler::update(float frameDt) {
     if (_updating) return;  // a nested update from a callback would run timers twice
-    const double dt = static_cast<double>(frameDt) * _timeScale;
+    const double dt = std::max(0.0, static_cast<double>(frameDt) * _timeScale);  // time never runs back
     _updating = true;
 
     // Per-frame updates, lowest priority first.

@@ -119,6 +119,12 @@ TEST_F(SchedulerTest, TimeScaleStretchesTime) {
     EXPECT_EQ(counter, 0);
     app.step(60);
     EXPECT_EQ(counter, 1);
+    Director::getInstance()->getScheduler()->setTimeScale(-1);  // nonsense: time stands still
+    app.step(120);
+    EXPECT_EQ(counter, 1);
+    Director::getInstance()->getScheduler()->setTimeScale(2);
+    app.step(30);
+    EXPECT_EQ(counter, 2);
 }
 
 TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleFreely) {
