@@ -2,6 +2,7 @@
 #include "render/RenderTarget.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -48,7 +49,15 @@ void RenderTarget::clear(const Color4F& c) {
     auto q = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     uint32_t texel = premultiplyRGBA(q(c.r), q(c.g), q(c.b), q(c.a));
     uint32_t* p = pixels();
-    std::fill(p, p + std::size_t(_width) * _height, texel);
+    const std::size_t n = std::size_t(_width) * _height;
+    if ((texel & 0xFF) * 0x01010101u == texel) {
+        std::memset(p, int(texel & 0xFF), n * 4);  // transparent, black or white: bytes all alike
+    } else {
+        std::size_t i = 0;
+        const uint64_t pair = uint64_t(texel) << 32 | texel;
+        for (; i + 2 <= n; i += 2) std::memcpy(p + i, &pair, 8);
+        for (; i < n; ++i) p[i] = texel;
+    }
     _texture->touch();
 }
 
@@ -57,10 +66,7 @@ void RenderTarget::clearStencil(uint8_t value) { std::fill(_stencil.begin(), _st
 Image* RenderTarget::newImage() const {
     std::vector<uint8_t> rgba(std::size_t(_width) * _height * 4);
     for (int y = 0; y < _height; ++y) {
-        const uint32_t* src = row(_height - 1 - y);
-        uint8_t* dst = &rgba[std::size_t(y) * _width * 4];
-        for (int x = 0; x < _width; ++x)
-            unpremultiplyTexel(src[x], dst[x * 4], dst[x * 4 + 1], dst[x * 4 + 2], dst[x * 4 + 3]);
+        unpremultiplyRow(row(_height - 1 - y), &rgba[std::size_t(y) * _width * 4], _width);
     }
     auto* image = new Image();
     image->initWithRawData(rgba.data(), _width, _height, true);

@@ -710,7 +710,35 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
             const bool all = thr >= 1.0f;
             const uint32_t limit = all ? 0 : uint32_t(std::max(0.0f, std::floor(thr * 255.0f)));
             int first = count, last = -1;
-            for (int i = 0; i < count; ++i) {
+            int i = 0;
+#if SPLASH_SSE2
+            if (!anyDiscard) {
+                const __m128i ref = _mm_set1_epi8(char(st.ref)), value = _mm_set1_epi8(char(st.value));
+                const __m128i above = _mm_set1_epi8(char(std::min<uint32_t>(limit + 1, 255)));
+                for (; i + 16 <= count; i += 16) {
+                    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + i));
+                    __m128i m = _mm_cmpeq_epi8(sv, ref);
+                    if (!all) {
+                        auto alpha4 = [&](int k) {
+                            return _mm_srli_epi32(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4 * k)), 24);
+                        };
+                        __m128i a = _mm_packus_epi16(_mm_packs_epi32(alpha4(0), alpha4(1)),
+                                                     _mm_packs_epi32(alpha4(2), alpha4(3)));
+                        // alpha > limit  <=>  max(alpha, limit + 1) == alpha
+                        m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_max_epu8(a, above), a));
+                        if (limit >= 255) m = _mm_setzero_si128();
+                    }
+                    int bits = _mm_movemask_epi8(m);
+                    if (!bits) continue;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(srow + i),
+                                     _mm_or_si128(_mm_and_si128(m, value), _mm_andnot_si128(m, sv)));
+                    first = std::min(first, i + __builtin_ctz(unsigned(bits)));
+                    last = i + 31 - __builtin_clz(unsigned(bits));
+                }
+            }
+#endif
+            for (; i < count; ++i) {
                 if (srow[i] != st.ref) continue;
                 if (anyDiscard && !keep[i]) continue;
                 if (all || (src[i] >> 24) > limit) {
@@ -730,9 +758,22 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
         }
 
         const uint8_t* mask = nullptr;
-        if (testStencil || anyDiscard) {
-            for (int i = 0; i < count; ++i)
-                keep[i] = uint8_t((!testStencil || srow[i] == st.ref) && (!anyDiscard || keep[i]));
+        if (testStencil) {
+            const uint8_t ref = st.ref;
+            int i = 0;
+#if SPLASH_SSE2
+            const __m128i r = _mm_set1_epi8(char(ref)), one = _mm_set1_epi8(1);
+            for (; i + 16 <= count; i += 16) {
+                __m128i m = _mm_and_si128(
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + i)), r), one);
+                if (anyDiscard)
+                    m = _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + i)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(keep + i), m);
+            }
+#endif
+            for (; i < count; ++i) keep[i] = uint8_t((srow[i] == ref) & (anyDiscard ? keep[i] : 1));
+            mask = keep;
+        } else if (anyDiscard) {
             mask = keep;
         }
         if (src != out && d.blendIsOver && !mask && !d.texture->hasAlpha()) {

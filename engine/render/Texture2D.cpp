@@ -1,6 +1,8 @@
 // Texture2D: premultiplied texels made from pictures or raw data.
 #include "render/Texture2D.h"
 
+#include <cstring>
+
 #include "render/Image.h"
 
 namespace engine {
@@ -8,6 +10,41 @@ namespace engine {
 uint32_t premultiplyRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     auto mul = [a](uint8_t c) { return uint8_t((unsigned(c) * a + 127) / 255); };
     return makeTexel(mul(r), mul(g), mul(b), a);
+}
+
+namespace {
+// c * 255 / a rounded, for every alpha and channel value (64 KiB, built once).
+const uint8_t* unpremultiplyTable() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(256 * 256, 0);
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c) {
+                unsigned v = (c * 255 + a / 2) / a;
+                t[a * 256 + c] = uint8_t(v > 255 ? 255 : v);
+            }
+        return t;
+    }();
+    return table.data();
+}
+}  // namespace
+
+void unpremultiplyRow(const uint32_t* __restrict src, uint8_t* __restrict dst, int n) {
+    const uint8_t* table = unpremultiplyTable();
+    for (int i = 0; i < n; ++i, dst += 4) {
+        const uint32_t t = src[i];
+        const uint32_t a = t >> 24;
+        if (a == 255) {
+            std::memcpy(dst, &t, 4);  // byte order R, G, B, A as in memory
+        } else if (a == 0) {
+            std::memset(dst, 0, 4);
+        } else {
+            const uint8_t* row = table + a * 256;
+            dst[0] = row[t & 255];
+            dst[1] = row[(t >> 8) & 255];
+            dst[2] = row[(t >> 16) & 255];
+            dst[3] = uint8_t(a);
+        }
+    }
 }
 
 void unpremultiplyTexel(uint32_t t, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a) {
@@ -96,8 +133,8 @@ bool Texture2D::initWithSize(int width, int height) {
 Image* Texture2D::newImage() const {
     if (_texels.empty()) return nullptr;
     std::vector<uint8_t> rgba(_texels.size() * 4);
-    for (std::size_t i = 0; i < _texels.size(); ++i)
-        unpremultiplyTexel(_texels[i], rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+    for (int y = 0; y < _height; ++y)
+        unpremultiplyRow(&_texels[std::size_t(y) * _width], &rgba[std::size_t(y) * _width * 4], _width);
     auto* image = new Image();
     image->initWithRawData(rgba.data(), _width, _height, _hasAlpha);
     image->autorelease();

@@ -74,6 +74,8 @@ private:
 // Packs straight RGBA into a premultiplied texel, and back.
 uint32_t premultiplyRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 void unpremultiplyTexel(uint32_t texel, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a);
+// A row of texels to straight RGBA bytes (4 per texel).
+void unpremultiplyRow(const uint32_t* src, uint8_t* dst, int count);
 inline uint8_t texelR(uint32_t t) { return uint8_t(t); }
 inline uint8_t texelG(uint32_t t) { return uint8_t(t >> 8); }
 inline uint8_t texelB(uint32_t t) { return uint8_t(t >> 16); }

@@ -152,3 +152,33 @@ TEST(Clipping, InvertedBiteCutsAHole) {
     EXPECT_GT(holes, 20);
     EXPECT_LT(holes, 36);
 }
+
+// Wide rows (the vectorised stencil paths): every alpha value 0..255 against each threshold,
+// normal and inverted, through a stencil drawn with a program-free picture.
+TEST(Clipping, EveryAlphaAgainstEachThresholdOnWideRows) {
+    RefPtr<Texture2D> ramp =
+        makeTexture(256, 2, [](int x, int) { return Color4B(255, 255, 255, uint8_t(x)); });
+    ramp->release();
+    ramp->setAliasTexParameters();
+    for (float threshold : {0.01f, 0.05f, 0.5f, 1.0f}) {
+        for (bool inverted : {false, true}) {
+            SCOPED_TRACE(std::to_string(threshold) + (inverted ? " inverted" : ""));
+            Renderer r;
+            RefPtr<RenderTarget> target = RenderTarget::create(256, 2);
+            r.pushTarget(target);
+            Sprite* stencil = Sprite::createWithTexture(ramp);
+            stencil->setAnchorPoint(Vec2());
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setAlphaThreshold(threshold);
+            clip->setInverted(inverted);
+            clip->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 256, 2));
+            clip->visit(r, AffineTransform::IDENTITY);
+            r.popTarget();
+            for (int a = 0; a < 256; ++a) {
+                bool counts = threshold >= 1.0f || a / 255.0f > threshold;
+                EXPECT_EQ(alphaAt(target.get(), a, 0) == 255, counts != inverted) << "alpha " << a;
+            }
+            for (int i = 0; i < 512; ++i) ASSERT_EQ(target->stencil()[i], 0);
+        }
+    }
+}
