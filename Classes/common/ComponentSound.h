@@ -1,5 +1,5 @@
 // How components reach their sound: the audio component named "Audio" on the first node named
-// "Audio" under the owner, played and controlled through the engine's audio.
+// "Audio" under the owner, played and controlled through the layout's audio components.
 #pragma once
 
 #include <string>
@@ -16,9 +16,10 @@ engine::Component* find(engine::Node* owner);
 bool isLoop(engine::Component* sound);
 // The id of the started sound, or -1.
 int play(engine::Component* sound);
-void pause(int id);
-void resume(int id);
-void stop(int id);
+// Control of the sound `id` that `sound` started.
+void pause(engine::Component* sound, int id);
+void resume(engine::Component* sound, int id);
+void stop(engine::Component* sound, int id);
 void setFile(engine::Component* sound, const std::string& path);
 
 }  // namespace componentsound

@@ -52,7 +52,7 @@ LQComponent::~LQComponent() {
         if (_dispatcher) _dispatcher->removeEventListener(_inputListener);
         _inputListener->release();
     }
-    if (_soundId != -1) componentsound::stop(_soundId);
+    if (_soundId != -1) componentsound::stop(_sound, _soundId);
     if (_sound) _sound->release();
     if (_scheduler) {
         _scheduler->unscheduleAllForTarget(this);
@@ -289,7 +289,7 @@ void LQComponent::playSound() {
     if (componentsound::isLoop(_sound)) {
         _soundPlaying = true;
         if (_soundId != -1)
-            componentsound::resume(_soundId);
+            componentsound::resume(_sound, _soundId);
         else
             _soundId = componentsound::play(_sound);
     } else {
@@ -299,12 +299,12 @@ void LQComponent::playSound() {
 
 void LQComponent::pauseSound() {
     if (!_soundPlaying || _soundId == -1) return;
-    componentsound::pause(_soundId);
+    componentsound::pause(_sound, _soundId);
     _soundPlaying = false;
 }
 
 void LQComponent::stopSound() {
-    if (_soundId != -1) componentsound::stop(_soundId);
+    if (_soundId != -1) componentsound::stop(_sound, _soundId);
     _soundId = -1;
     _soundPlaying = false;
 }
