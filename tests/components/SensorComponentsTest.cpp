@@ -6,6 +6,7 @@
 #include "ShakeComponent.h"
 #include "TouchMoveScale.h"
 #include "common/AccleComponent.h"
+#include "core/Log.h"
 
 namespace {
 
@@ -196,6 +197,8 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
     EXPECT_EQ(shake->getChangeInterval(), Vec3(0, 0, 0));
     node->addComponent(shake);
     recorder.listen(shake, {ShakeComponent::shakeStart, ShakeComponent::shakeStop});
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     struct Step {
         Vec3 v;
         const char* event;
@@ -220,6 +223,14 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
             EXPECT_EQ(recorder.seen[0].data.value<Vec3>(), s.reference);
         }
     }
+    engine::setLogSink(nullptr);
+    int distanceLines = 0;
+    for (const auto& line : lines) distanceLines += line.find("distance == ") != std::string::npos;
+#ifdef NDEBUG
+    EXPECT_EQ(distanceLines, 0);  // the debug log is silent in release builds
+#else
+    EXPECT_EQ(distanceLines, 2);  // one per detected shake
+#endif
 }
 
 TEST_F(Sensors, TapCountsAsOneShake) {
