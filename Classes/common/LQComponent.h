@@ -101,3 +101,10 @@ private:
     int _priority = 0;
     engine::Node* _attached = nullptr;
 };
+
+// A new deferred-release component of class T with its creation step run, or null; the same as
+// making it by its class name, without the look-up.
+template <typename T>
+T* createComponent() {
+    return dynamic_cast<T*>(dynCreateObject<T>());
+}

@@ -233,7 +233,9 @@ TEST_F(ComponentCore, SubComponentsShareTheOwnerAndTheEnabledState) {
 }
 
 TEST_F(ComponentCore, SubComponentAddedBeforeAttachFollowsItsParent) {
-    LQComponent* parent = make<LQComponent>("LQComponent");
+    LQComponent* parent = createComponent<LQComponent>();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->getName(), "LQComponent");
     parent->setName("Parent");
     auto* sub = make<TouchNodeComponent>("TouchNodeComponent");
     parent->addComponent(sub);
