@@ -73,11 +73,11 @@ struct EventDispatcher::Impl {
     unsigned registrationCounter = 0;
     std::unordered_map<const EventListener*, unsigned> registrationOrder;
 
-    // Drawing order of every node of the running scene: later drawn = larger number.
+    // Drawing order of the nodes that have listeners: later drawn = larger number, 0 = not
+    // in the running scene.
     std::unordered_map<const Node*, unsigned> drawOrder;
 
     void computeDrawOrder() {
-        drawOrder.clear();
         Scene* scene = Director::getInstance()->getRunningScene();
         if (!scene) return;
         unsigned counter = 0;
@@ -89,36 +89,67 @@ struct EventDispatcher::Impl {
         const auto& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i], counter);
-        drawOrder[node] = ++counter;
+        ++counter;
+        if (auto it = drawOrder.find(node); it != drawOrder.end()) it->second = counter;
         for (; i < children.size(); ++i) walk(children[i], counter);
     }
 
     // Listeners of one kind that may receive an event now, in dispatch order: fixed priorities
     // below zero, then scene-graph listeners from the top-most node down, then fixed priorities
     // above zero. Equal fixed priorities keep their registration order.
-    std::vector<EventListener*> ordered(EventListener::Kind kind, const std::string* customName) {
-        bool needsOrder = false;
-        for (auto* l : listeners)
-            if (l->getKind() == kind && l->getAssociatedNode()) needsOrder = true;
-        if (needsOrder) computeDrawOrder();
-
-        std::vector<EventListener*> result;
+    // `onlyClaimers`: just the one-by-one listeners that hold one of these touches (moves and
+    // ends go to nobody else).
+    std::vector<EventListener*> ordered(EventListener::Kind kind, const std::string* customName,
+                                        const std::vector<Touch*>* onlyClaimers = nullptr) {
+        std::vector<EventListener*> candidates;
+        drawOrder.clear();
         for (auto* l : listeners) {
             if (l->getKind() != kind || !l->isRegistered() || !l->isEnabled() || l->isPaused()) continue;
+            if (onlyClaimers) {
+                const auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->claimedTouches;
+                if (claimed.empty()) continue;
+                bool holds = false;
+                for (Touch* t : *onlyClaimers)
+                    if (std::find(claimed.begin(), claimed.end(), t) != claimed.end()) holds = true;
+                if (!holds) continue;
+            }
             if (customName && static_cast<EventListenerCustom*>(l)->getEventName() != *customName) continue;
             if (Node* n = l->getAssociatedNode()) {
-                if (!n->isRunning() || drawOrder.find(n) == drawOrder.end()) continue;
+                if (!n->isRunning()) continue;
+                drawOrder.emplace(n, 0u);
             }
-            result.push_back(l);
+            candidates.push_back(l);
         }
-        auto rank = [this](const EventListener* l) -> std::pair<int, long long> {
-            if (const Node* n = l->getAssociatedNode()) return {0, -static_cast<long long>(drawOrder[n])};
-            int p = l->getFixedPriority();
-            return {p < 0 ? -1 : 1, static_cast<long long>(p) * 0x100000000LL + registrationOrder[l]};
+        if (!drawOrder.empty()) computeDrawOrder();
+
+        // (group, order) keys computed once: group -1 / 0 / 1 as above.
+        struct Keyed {
+            int group;
+            long long order;
+            EventListener* listener;
         };
-        std::stable_sort(result.begin(), result.end(),
-                         [&](const EventListener* a, const EventListener* b) { return rank(a) < rank(b); });
-        for (auto* l : result) l->retain();  // kept alive for the dispatch
+        std::vector<Keyed> keyed;
+        keyed.reserve(candidates.size());
+        for (auto* l : candidates) {
+            if (const Node* n = l->getAssociatedNode()) {
+                const unsigned rank = drawOrder[n];
+                if (rank == 0) continue;  // running, but not in the running scene
+                keyed.push_back({0, -static_cast<long long>(rank), l});
+            } else {
+                const int p = l->getFixedPriority();
+                keyed.push_back(
+                    {p < 0 ? -1 : 1, static_cast<long long>(p) * 0x100000000LL + registrationOrder[l], l});
+            }
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.group != b.group ? a.group < b.group : a.order < b.order;
+        });
+        std::vector<EventListener*> result;
+        result.reserve(keyed.size());
+        for (auto& k : keyed) {
+            k.listener->retain();  // kept alive for the dispatch
+            result.push_back(k.listener);
+        }
         return result;
     }
 
@@ -327,7 +358,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
             auto* te = static_cast<EventTouch*>(event);
             const auto code = te->getEventCode();
             std::vector<Touch*> remaining;
-            scope.listeners = _impl->ordered(EventListener::Kind::TouchOneByOne, nullptr);
+            scope.listeners = _impl->ordered(EventListener::Kind::TouchOneByOne, nullptr,
+                                             code == EventTouch::Code::Began ? nullptr : &te->getTouches());
             for (Touch* touch : te->getTouches()) {
                 bool swallowed = false;
                 for (auto* base : scope.listeners) {
