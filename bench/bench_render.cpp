@@ -14,6 +14,7 @@
 #include "render/ClippingNode.h"
 #include "render/Image.h"
 #include "render/LayerColor.h"
+#include "render/ParticleSystem.h"
 #include "render/RenderTarget.h"
 #include "render/RenderTexture.h"
 #include "render/Renderer.h"
@@ -219,11 +220,12 @@ BENCHMARK(BM_Memcpy2_4MB)->Unit(benchmark::kMicrosecond);
 
 struct TypicalScreen {
     RefPtr<Node> root;
+    ParticleSystem* particles = nullptr;  // a child of root
     std::vector<RefPtr<Texture2D>> textures;
 };
 
-// 60 sprites (a full-screen background, 10 of them rotated and scaled), 2 clipping nodes, and 200
-// particle-sized quads (32 × 32, additive) standing in for one particle system.
+// 60 sprites (a full-screen background, 10 of them rotated and scaled), 2 clipping nodes and one
+// particle system of 200 particles, stepped and drawn each frame.
 TypicalScreen makeTypicalScreen() {
     TypicalScreen s;
     s.root = Node::create();
@@ -272,18 +274,32 @@ TypicalScreen makeTypicalScreen() {
         }
         s.root->addChild(clip);
     }
-    Node* particles = Node::create();
-    particles->setPosition(320, 300);
-    for (int i = 0; i < 200; ++i) {
-        Sprite* p = Sprite::createWithTexture(spark);
-        p->setPosition(rng.range(-150, 150), rng.range(-150, 150));
-        p->setScale(rng.range(0.3f, 1.0f));
-        p->setRotation(rng.range(0, 360));
-        p->setOpacity(uint8_t(rng.range(60, 255)));
-        p->setBlendFunc(BlendFunc::ADDITIVE);
-        particles->addChild(p);
-    }
-    s.root->addChild(particles);
+    // One particle system of 200 particles (a confetti burst, spinning, additive).
+    std::srand(7);
+    ParticleSystem* ps = ParticleSystem::createWithTotalParticles(200);
+    ps->setTexture(spark);
+    ps->setLife(1.5f);
+    ps->setLifeVar(0.3f);
+    ps->setEmissionRate(200 / 1.5f);
+    ps->setAngle(90);
+    ps->setAngleVar(50);
+    ps->setSpeed(320);
+    ps->setSpeedVar(80);
+    ps->setGravity(Vec2(0, -300));
+    ps->setStartSize(28);
+    ps->setStartSizeVar(10);
+    ps->setEndSize(12);
+    ps->setStartSpinVar(180);
+    ps->setEndSpinVar(360);
+    ps->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
+    ps->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0));
+    ps->setEndColor(Color4F(1, 1, 1, 0.2f));
+    ps->setPosVar(Vec2(120, 20));
+    ps->setPosition(320, 420);
+    ps->setBlendFunc(BlendFunc::ADDITIVE);
+    for (int i = 0; i < 180; ++i) ps->update(1.0f / 60.0f);  // into the steady state
+    s.root->addChild(ps);
+    s.particles = ps;
     return s;
 }
 
@@ -294,6 +310,7 @@ void BM_TypicalScreen(benchmark::State& state) {
     const Size frame(kW * scale, kH * scale);
     const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
     for (auto _ : state) {
+        screen.particles->update(1.0f / 60.0f);
         renderer.renderFrame(screen.root, designToFrame, frame);
         benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
     }

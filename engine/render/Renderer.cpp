@@ -650,6 +650,21 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
     }
     const uint32_t c = d.color;
     if (c == 0xFFFFFFFFu) return;
+    int i0 = 0;
+#if SPLASH_SSE2
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i col = _mm_unpacklo_epi8(_mm_set1_epi32(int(c)), zero);  // two pixels' worth of lanes
+        for (; i0 + 4 <= n; i0 += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i0));
+            __m128i lo = div255Epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), col));
+            __m128i hi = div255Epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), col));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i0), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    out += i0;
+    n -= i0;
     const uint32_t ca = c >> 24;
     if ((c & 255) == ca && ((c >> 8) & 255) == ca && ((c >> 16) & 255) == ca) {
         for (int i = 0; i < n; ++i) out[i] = mulPacked(out[i], ca);

@@ -301,3 +301,26 @@ TEST(Raster, BilinearPathsMatchTheReference) {
         EXPECT_GT(compared, 60);
     }
 }
+
+// The draw colour multiplies every channel (rounded), on long spans as on short ones.
+TEST(Raster, DrawColourMultipliesEachChannel) {
+    RefPtr<Texture2D> tex = makeTexture(37, 1, [](int x, int) {
+        return Color4B(uint8_t(x * 7), uint8_t(255 - x * 5), uint8_t(x * 3), uint8_t(x < 30 ? 255 : 99));
+    });
+    tex->release();
+    for (uint32_t color : {makeTexel(100, 64, 0, 128), makeTexel(77, 77, 77, 77)}) {
+        Canvas c(37, 1);
+        DrawParams p;
+        p.texture = tex;
+        p.color = color;
+        p.blend = BlendFunc::DISABLE;
+        c.renderer.drawQuad(p, Rect(0, 0, 37, 1), AffineTransform{1, 0, 0, -1, 0, 1});
+        for (int x = 0; x < 37; ++x) {
+            uint32_t t = tex->texelAt(x, 0), got = c.target->pixelAt(x, 0);
+            for (int ch = 0; ch < 32; ch += 8) {
+                unsigned want = (((t >> ch) & 255) * ((color >> ch) & 255) * 2 + 255) / 510;
+                EXPECT_EQ((got >> ch) & 255, want) << x << " ch " << ch;
+            }
+        }
+    }
+}
