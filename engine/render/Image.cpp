@@ -41,7 +41,11 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Warnings (level -1: premature end of data, corrupt data skipped) mean a damaged file: libjpeg
+// would otherwise fill the missing part with grey and report success. Trace messages are ignored.
+void jpegWarningIsError(j_common_ptr cinfo, int level) {
+    if (level < 0) jpegErrorExit(cinfo);
+}
 
 }  // namespace
 
@@ -156,7 +160,7 @@ bool jpegDecode(const uint8_t* data, std::size_t length, JpegDecoded& out) {
     JpegError jerr;
     cinfo.err = jpeg_std_error(&jerr.mgr);
     jerr.mgr.error_exit = jpegErrorExit;
-    jerr.mgr.emit_message = jpegSilence;
+    jerr.mgr.emit_message = jpegWarningIsError;
     if (setjmp(jerr.jump)) {
         out.error = jerr.message;
         jpeg_destroy_decompress(&cinfo);
@@ -206,7 +210,7 @@ bool jpegEncode(const uint8_t* rgba, int width, int height, int quality, JpegEnc
     JpegError jerr;
     cinfo.err = jpeg_std_error(&jerr.mgr);
     jerr.mgr.error_exit = jpegErrorExit;
-    jerr.mgr.emit_message = jpegSilence;
+    jerr.mgr.emit_message = jpegWarningIsError;
     out.row.resize(std::size_t(width) * 3);
     if (setjmp(jerr.jump)) {
         jpeg_destroy_compress(&cinfo);
