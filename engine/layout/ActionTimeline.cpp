@@ -365,21 +365,70 @@ KeyFrame* Timeline::getFrameAt(int frameIndex) const {
     return nullptr;
 }
 
-void Timeline::apply(int frameIndex) const {
-    if (!_node || _frames.empty()) return;
+int Timeline::keyIndexAt(int frameIndex) const {
     auto it = std::upper_bound(_frames.begin(), _frames.end(), frameIndex,
                                [](int index, KeyFrame* k) { return index < k->getFrameIndex(); });
-    if (it == _frames.begin()) return;  // before the first key
-    const KeyFrame* key = *(it - 1);
-    if (it == _frames.end() || !key->isTween() || !isTweenable(_property) ||
+    return int(it - _frames.begin()) - 1;
+}
+
+namespace {
+// Whether the tween from `key` to `next` changes anything.
+bool changesBetween(const KeyFrame& key, const KeyFrame& next) {
+    if (!key.isTween() || !isTweenable(key.getProperty())) return false;
+    return key.getVec2() != next.getVec2() || key.getNumber() != next.getNumber() ||
+           key.getColor() != next.getColor();
+}
+}  // namespace
+
+void Timeline::apply(int frameIndex) const {
+    if (!_node || _frames.empty()) return;
+    int k = keyIndexAt(frameIndex);
+    if (k < 0) return;  // before the first key
+    const KeyFrame* key = _frames[std::size_t(k)];
+    if (std::size_t(k) + 1 >= _frames.size() || !key->isTween() || !isTweenable(_property) ||
         key->getFrameIndex() == frameIndex) {
         key->apply(_node);
         return;
     }
-    const KeyFrame* next = *it;
+    const KeyFrame* next = _frames[std::size_t(k) + 1];
     float span = float(next->getFrameIndex() - key->getFrameIndex());
     float t = span > 0 ? float(frameIndex - key->getFrameIndex()) / span : 1.0f;
     key->applyTween(_node, *next, applyEase(key->getEase(), t));
+}
+
+void Timeline::beginRange(int start, int end) {
+    _currentKey = -2;
+    _inRange = false;
+    if (_frames.empty()) return;
+    int before = keyIndexAt(start - 1);
+    int last = keyIndexAt(end);
+    if (last > before) {
+        _inRange = true;  // a key inside the range
+    } else if (before >= 0 && std::size_t(before) + 1 < _frames.size()) {
+        _inRange = changesBetween(*_frames[std::size_t(before)], *_frames[std::size_t(before) + 1]);
+    }
+}
+
+void Timeline::update(int frameIndex) {
+    if (!_inRange || !_node) return;
+    int k = keyIndexAt(frameIndex);
+    if (k < 0) {
+        _currentKey = -1;
+        return;
+    }
+    const KeyFrame* key = _frames[std::size_t(k)];
+    if (k != _currentKey) {
+        _currentKey = k;
+        key->apply(_node);
+    }
+    if (std::size_t(k) + 1 < _frames.size() && key->getFrameIndex() != frameIndex) {
+        const KeyFrame* next = _frames[std::size_t(k) + 1];
+        if (changesBetween(*key, *next)) {
+            float span = float(next->getFrameIndex() - key->getFrameIndex());
+            float t = span > 0 ? float(frameIndex - key->getFrameIndex()) / span : 1.0f;
+            key->applyTween(_node, *next, applyEase(key->getEase(), t));
+        }
+    }
 }
 
 Timeline* Timeline::clone() const {
@@ -468,7 +517,8 @@ void ActionTimeline::gotoFrameAndPlay(int start, int end, int current, bool loop
     _time = 0;
     _endNotified = false;
     ++_generation;
-    applyFrame(_currentFrame);
+    beginRange(_startFrame, _endFrame);
+    updateTracks(_currentFrame);
 }
 
 void ActionTimeline::gotoFrameAndPause(int frame) {
@@ -476,11 +526,20 @@ void ActionTimeline::gotoFrameAndPause(int frame) {
     _playing = false;
     _time = 0;
     ++_generation;
-    applyFrame(_currentFrame);
+    beginRange(_currentFrame, _currentFrame);
+    updateTracks(_currentFrame);
 }
 
 void ActionTimeline::applyFrame(int frame) const {
     for (Timeline* t : _timelines) t->apply(frame);
+}
+
+void ActionTimeline::beginRange(int start, int end) {
+    for (Timeline* t : _timelines) t->beginRange(start, end);
+}
+
+void ActionTimeline::updateTracks(int frame) {
+    for (Timeline* t : _timelines) t->update(frame);
 }
 
 namespace {
@@ -552,10 +611,11 @@ void ActionTimeline::step(float dt) {
                 return;
             }
             _currentFrame = _startFrame;
+            for (Timeline* t : _timelines) t->restartPass();
         } else {
             ++_currentFrame;
         }
-        applyFrame(_currentFrame);
+        updateTracks(_currentFrame);
         _endNotified = false;
         if (_currentFrame >= _endFrame) {
             reachedFrame();

@@ -174,15 +174,29 @@ public:
     // Sets the node to the track's value at a frame (nothing before the first key).
     void apply(int frameIndex) const;
 
+    // Playback of a range of frames: the track takes part when it has a key in the range or
+    // tweens across it; it then sets a key's value when playback enters that key, and the
+    // tweened values between keys. Tracks that take no part leave their node alone, so a node
+    // the game has moved stays where it is while other animations play.
+    void beginRange(int start, int end);
+    void update(int frameIndex);
+    // The next update sets the key in effect again (a new pass of a looping range).
+    void restartPass() { _currentKey = -2; }
+
     Timeline* clone() const;
 
 private:
     FrameProperty _property;
     std::string _nodeName;
     int _actionTag = -1;
+    // Index of the last key at or before a frame, or -1.
+    int keyIndexAt(int frameIndex) const;
+
     Node* _node = nullptr;
     bool _bound = false;
     std::vector<KeyFrame*> _frames;  // retained
+    bool _inRange = false;
+    int _currentKey = -2;  // key in effect during playback (-1: before the first; -2: none yet)
 };
 
 // A named range of frames (inclusive).
@@ -256,6 +270,8 @@ public:
 private:
     void bindTracks(Node* root);
     void reachedFrame();
+    void beginRange(int start, int end);
+    void updateTracks(int frame);
 
     std::vector<Timeline*> _timelines;  // retained
     std::vector<AnimationInfo> _animations;

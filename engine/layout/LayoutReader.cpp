@@ -826,6 +826,12 @@ void Builder::buildTimeline(const json& t, ActionTimeline* timeline) {
                                 std::string name;
                                 ui::TextureResType type;
                                 ok = pictureOf(*value, name, type);
+                                // A picture next to the layout file is kept by its full path.
+                                if (ok && !name.empty() && name[0] != '/' && !_doc.dir.empty() &&
+                                    type != ui::TextureResType::PLIST && !ui::findSpriteFrame(name, type) &&
+                                    FileUtils::getInstance()->isFileExist(_doc.dir + name)) {
+                                    name = _doc.dir + name;
+                                }
                                 key->setPicture(name);
                                 break;
                             }

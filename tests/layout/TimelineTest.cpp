@@ -287,3 +287,33 @@ TEST(TimelineModel, KeysAtTheSameFrameReplaceEachOtherAndCloneIsUnbound) {
     EXPECT_FALSE(copy->isBound());
     EXPECT_EQ(copy->getFrames().size(), 1u);
 }
+
+TEST_F(TimelinePlay, TracksWithoutKeysInThePlayedRangeLeaveTheirNodeAlone) {
+    timeline->play("move", false);
+    app.step(61);
+    // The game takes the knife over; another animation plays that has no knife keys.
+    knife->setPosition(Vec2(5, 5));
+    knife->setRotation(12);
+    timeline->play("wiggle", true);
+    app.step(30);
+    EXPECT_EQ(knife->getPosition(), Vec2(5, 5));
+    EXPECT_EQ(knife->getRotation(), 12);
+    EXPECT_NE(root->getChildByName("lid")->getScaleX(), 1.0f);  // the lid did animate
+    // Held values are not forced back every frame either.
+    timeline->play("cut1", false);
+    EXPECT_EQ(knife->getPosition(), Vec2(200, 400));
+    knife->setPosition(Vec2(1, 1));
+    app.step(10);
+    EXPECT_EQ(knife->getPosition(), Vec2(1, 1));
+}
+
+TEST_F(TimelinePlay, EachLoopPassStartsFromTheFirstKeyAgain) {
+    Node* lid = root->getChildByName("lid");
+    timeline->play("wiggle", true);
+    app.step(10);  // frame 90: scale (2, 3)
+    EXPECT_FLOAT_EQ(lid->getScaleY(), 3.0f);
+    lid->setScale(7);
+    app.step(1);  // wraps to frame 80: the first key sets scale 1 again
+    EXPECT_FLOAT_EQ(lid->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(lid->getScaleY(), 1.0f);
+}

@@ -1,0 +1,148 @@
+// What widgets draw: panel colours and clipping, nine-slice stretching keeping the borders,
+// and the filled part of a loading bar.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Headless.h"
+#include "render/Image.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "ui/UI.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;  // getPixelRGBA packs R in the low byte
+constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFFFF0000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// A w × h picture with a `border`-pixel red frame around a blue middle.
+SpriteFrame* framedPicture(int w, int h, int border) {
+    std::vector<uint8_t> texels(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool edge = x < border || y < border || x >= w - border || y >= h - border;
+            uint8_t* p = &texels[(std::size_t(y) * w + x) * 4];
+            p[0] = edge ? 255 : 0;
+            p[1] = 0;
+            p[2] = edge ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    Texture2D* t = Texture2D::createWithData(texels.data(), w, h);
+    return SpriteFrame::createWithTexture(t, Rect(0, 0, float(w), float(h)));
+}
+
+SpriteFrame* whitePicture(int w, int h) {
+    std::vector<uint8_t> texels(std::size_t(w) * h * 4, 255);
+    return SpriteFrame::createWithTexture(Texture2D::createWithData(texels.data(), w, h),
+                                          Rect(0, 0, float(w), float(h)));
+}
+
+class WidgetDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        app.step();
+    }
+    // Colour at a design point (y up); the frame is the design size.
+    uint32_t at(float x, float y) {
+        if (!shot) shot = app.screenshot();
+        if (!shot) return 0;
+        return shot->getPixelRGBA(int(x), 959 - int(y));
+    }
+    Headless app{Size(640, 960), true};
+    Scene* scene = nullptr;
+    Image* shot = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WidgetDraw, PanelColourAndClipping) {
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(100, 100));
+    panel->setPosition(Vec2(100, 100));
+    panel->setBackGroundColor(Color3B::RED);
+    panel->setClippingEnabled(true);
+    scene->addChild(panel);
+    Layout* inner = Layout::create();
+    inner->setContentSize(Size(300, 50));
+    inner->setBackGroundColor(Color3B::GREEN);
+    panel->addChild(inner);
+    ASSERT_NE(app.screenshot(), nullptr);
+    EXPECT_EQ(at(150, 175), kRed);
+    EXPECT_EQ(at(150, 125), kGreen);
+    EXPECT_EQ(at(250, 125), kBlack);  // the green panel goes on, but is clipped
+    EXPECT_EQ(at(50, 50), kBlack);
+}
+
+TEST_F(WidgetDraw, NineSliceKeepsItsBordersWhileWholeScalingStretchesThem) {
+    for (bool scale9 : {true, false}) {
+        scene->removeAllChildren();
+        shot = nullptr;
+        ImageView* image = ImageView::create();
+        image->setScale9Enabled(scale9);
+        image->setCapInsets(Rect(10, 10, 10, 10));
+        image->loadTexture(framedPicture(30, 30, 10));
+        image->setContentSize(Size(300, 90));  // left edge at x = 170, bottom at y = 435
+        image->setPosition(Vec2(320, 480));
+        scene->addChild(image);
+        EXPECT_EQ(at(175, 480), kRed) << scale9;
+        EXPECT_EQ(at(190, 480), scale9 ? kBlue : kRed) << scale9;  // 20 points in
+        EXPECT_EQ(at(320, 480), kBlue) << scale9;
+        EXPECT_EQ(at(320, 440), kRed) << scale9;
+        EXPECT_EQ(at(320, 455), scale9 ? kBlue : kRed) << scale9;  // 20 points above the bottom
+        EXPECT_EQ(at(100, 480), kBlack) << scale9;
+    }
+}
+
+TEST_F(WidgetDraw, LoadingBarShowsItsFilledPart) {
+    struct Case {
+        LoadingBar::Direction direction;
+        float percent;
+        uint32_t at110, at190, at290;  // the bar spans x 100..300
+    };
+    const Case cases[] = {
+        {LoadingBar::Direction::LEFT, 25, kWhite, kBlack, kBlack},
+        {LoadingBar::Direction::LEFT, 100, kWhite, kWhite, kWhite},
+        {LoadingBar::Direction::RIGHT, 25, kBlack, kBlack, kWhite},
+        {LoadingBar::Direction::LEFT, 0, kBlack, kBlack, kBlack},
+        {LoadingBar::Direction::RIGHT, 60, kBlack, kWhite, kWhite},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        shot = nullptr;
+        LoadingBar* bar = LoadingBar::create();
+        bar->loadTexture(whitePicture(200, 20));
+        bar->setDirection(c.direction);
+        bar->setPercent(c.percent);
+        bar->setPosition(Vec2(200, 300));
+        scene->addChild(bar);
+        EXPECT_EQ(at(110, 300), c.at110) << c.percent;
+        EXPECT_EQ(at(190, 300), c.at190) << c.percent;
+        EXPECT_EQ(at(290, 300), c.at290) << c.percent;
+    }
+}
+
+TEST_F(WidgetDraw, ScrollViewClipsItsContentToTheView) {
+    ScrollView* view = ScrollView::create(Size(200, 200));
+    view->setPosition(Vec2(100, 100));
+    view->setInnerContainerSize(Size(200, 600));
+    view->setScrollBarOpacity(0);
+    scene->addChild(view);
+    Layout* block = Layout::create();
+    block->setContentSize(Size(200, 600));
+    block->setBackGroundColor(Color3B::BLUE);
+    view->addChild(block);
+    EXPECT_EQ(at(200, 200), kBlue);
+    EXPECT_EQ(at(200, 350), kBlack);  // above the view: the rest of the content is hidden
+    EXPECT_EQ(at(200, 50), kBlack);
+}
