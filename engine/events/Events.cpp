@@ -159,9 +159,14 @@ struct EventDispatcher::Impl {
     }
 
     void add(EventListener* l) {
-        l->retain();
         l->setRegistered(true);
         registrationOrder[l] = ++registrationCounter;
+        // Removed and added again within one dispatch: it is still in a list, so it only
+        // comes back to life (no second entry, no second reference).
+        if (dispatching && (std::find(listeners.begin(), listeners.end(), l) != listeners.end() ||
+                            std::find(pending.begin(), pending.end(), l) != pending.end()))
+            return;
+        l->retain();
         if (dispatching)
             pending.push_back(l);
         else

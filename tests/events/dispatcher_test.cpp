@@ -264,3 +264,30 @@ TEST_F(EventDispatch, EndWithoutStartAndDoubleStartAreHarmless) {
     app.touchDown({1, 1});  // the first release was lost: the old touch is cancelled
     EXPECT_EQ(log, (Log{"n:began", "n:cancelled", "n:began"}));
 }
+
+TEST_F(EventDispatch, ListenerRemovedAndAddedAgainDuringDispatchHearsOnce) {
+    Node* a = addNode(scene, 1, "a");
+    Node* b = addNode(scene, 0, "b");
+    listen(a, false, false);
+    auto* lb = listen(b, false, false);
+    int moves = 0;
+    auto* la = EventListenerTouchOneByOne::create();
+    la->onTouchBegan = [&](Touch*, Event*) {
+        dispatcher()->removeEventListener(lb);
+        dispatcher()->addEventListenerWithSceneGraphPriority(lb, b);
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(la, a);
+    lb->onTouchBegan = [&](Touch*, Event*) {
+        ++moves;
+        return false;
+    };
+    app.touchDown({0, 0});
+    app.touchUp({0, 0});
+    const std::size_t listeners = dispatcher()->getListenerCount();
+    la->onTouchBegan = [](Touch*, Event*) { return false; };
+    moves = 0;
+    app.touchDown({0, 0});
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(dispatcher()->getListenerCount(), listeners);
+}
