@@ -123,7 +123,7 @@ bool Image::decodePNG(const uint8_t* data, std::size_t length, std::string& erro
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > unsigned(kMaxDimension) ||
-        image.height > unsigned(kMaxDimension)) {
+        image.height > unsigned(kMaxDimension) || long(image.width) * long(image.height) > kMaxPixels) {
         error = "picture size out of range";
         png_image_free(&image);
         return false;
@@ -171,7 +171,8 @@ bool jpegDecode(const uint8_t* data, std::size_t length, JpegDecoded& out) {
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         cinfo.image_width > unsigned(Image::kMaxDimension) ||
-        cinfo.image_height > unsigned(Image::kMaxDimension)) {
+        cinfo.image_height > unsigned(Image::kMaxDimension) ||
+        long(cinfo.image_width) * long(cinfo.image_height) > Image::kMaxPixels) {
         std::snprintf(jerr.message, sizeof jerr.message, "picture size out of range");
         std::longjmp(jerr.jump, 1);
     }

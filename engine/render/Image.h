@@ -51,6 +51,8 @@ public:
 
     // Largest width or height accepted from a file (guards against absurd headers).
     static constexpr int kMaxDimension = 8192;
+    // Largest pixel count accepted from a file (64 MiB of pixels).
+    static constexpr long kMaxPixels = 4096L * 4096L;
 
 private:
     bool decodePNG(const uint8_t* data, std::size_t length, std::string& error);

@@ -212,3 +212,39 @@ TEST(TextureCache, LoadsEachPathOnceAndDropsUnusedOrByKey) {
     std::remove(a.c_str());
     std::remove(b.c_str());
 }
+
+namespace {
+uint32_t crc32(const uint8_t* p, std::size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+void putBigEndian(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+}  // namespace
+
+// A well-formed header announcing an absurd size is refused before any pixel memory is taken.
+TEST(Image, AbsurdSizesInTheHeaderAreRefused) {
+    auto rgba = makeRGBA(2, 2, gradient);
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), 2, 2));
+    for (auto [w, h] : {std::pair{8000u, 8000u}, std::pair{100000u, 1u}}) {
+        std::vector<uint8_t> png = image.encodePNG();
+        // IHDR data starts at byte 16 (8 signature + 4 length + 4 type); its CRC follows 13 bytes on.
+        putBigEndian(&png[16], w);
+        putBigEndian(&png[20], h);
+        putBigEndian(&png[29], crc32(&png[12], 17));
+        LogCapture logs;
+        Image big;
+        EXPECT_FALSE(big.initWithImageData(png.data(), png.size()));
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].find("size out of range"), std::string::npos) << logs.lines[0];
+    }
+}
