@@ -1,6 +1,8 @@
 // Panel widget: background colour or picture, and clipping.
 #include "ui/Layout.h"
 
+#include <algorithm>
+
 #include "render/Renderer.h"
 #include "ui/Scale9Sprite.h"
 
@@ -111,22 +113,61 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Widget::draw(renderer, nodeToWorld);
 }
 
+void Layout::setChildClipped(Node* child, bool clipped) {
+    if (!child || child->getParent() != this) return;
+    auto it = std::find(_unclipped.begin(), _unclipped.end(), child);
+    if (clipped && it != _unclipped.end()) _unclipped.erase(it);
+    if (!clipped && it == _unclipped.end()) _unclipped.push_back(child);
+}
+
+bool Layout::isChildClipped(const Node* child) const {
+    return std::find(_unclipped.begin(), _unclipped.end(), child) == _unclipped.end();
+}
+
+void Layout::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(_unclipped.begin(), _unclipped.end(), child);
+    if (it != _unclipped.end()) _unclipped.erase(it);
+    Widget::removeChild(child, cleanup);
+}
+
+void Layout::removeAllChildrenWithCleanup(bool cleanup) {
+    _unclipped.clear();
+    Widget::removeAllChildrenWithCleanup(cleanup);
+}
+
 void Layout::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
-    const Size& s = getContentSize();
-    bool clipped = false;
-    if (_clippingEnabled) {
-        clipped = renderer.beginClipStencil(1.0f, false);
-        if (clipped) {
-            DrawParams params;
-            renderer.drawQuad(params, Rect(0, 0, s.width, s.height), nodeToWorld);
-            renderer.beginClipContent();
-        }
+    if (!_clippingEnabled) {
+        Widget::visit(renderer, parentToWorld);
+        drawOverlay(renderer, parentToWorld * getNodeToParentTransform());
+        return;
     }
-    Widget::visit(renderer, parentToWorld);
+    // The node's own drawing order (children with negative z, this node, the rest), with the
+    // clipped part inside a stencil of the panel's rectangle.
+    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    const Size& s = getContentSize();
+    sortAllChildren();
+    bool clipped = renderer.beginClipStencil(1.0f, false);
+    if (clipped) {
+        DrawParams params;
+        renderer.drawQuad(params, Rect(0, 0, s.width, s.height), nodeToWorld);
+        renderer.beginClipContent();
+    }
+    // Copy: drawing never changes the tree, but stay safe.
+    const std::vector<Node*> children = Node::getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        if (isChildClipped(children[i])) children[i]->visit(renderer, nodeToWorld);
+    }
+    draw(renderer, nodeToWorld);
+    for (; i < children.size(); ++i) {
+        if (isChildClipped(children[i])) children[i]->visit(renderer, nodeToWorld);
+    }
     drawOverlay(renderer, nodeToWorld);
     if (clipped) renderer.endClip();
+    for (Node* child : children) {
+        if (!isChildClipped(child)) child->visit(renderer, nodeToWorld);
+    }
 }
 
 }  // namespace engine::ui

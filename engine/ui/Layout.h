@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/Picture.h"
 #include "ui/Widget.h"
@@ -45,6 +46,13 @@ public:
     // Children are drawn (and touched) only inside the panel's rectangle.
     virtual void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
     bool isClippingEnabled() const { return _clippingEnabled; }
+    // A direct child may be left out of the clipping: it is drawn after the clipped children,
+    // over them, and touched outside the rectangle too.
+    void setChildClipped(Node* child, bool clipped);
+    bool isChildClipped(const Node* child) const;
+
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
@@ -63,6 +71,7 @@ protected:
     uint8_t _colorOpacity = 255;
     bool _clippingEnabled = false;
     Scale9Sprite* _backgroundImage = nullptr;  // protected child
+    std::vector<const Node*> _unclipped;       // direct children outside the clipping
 };
 
 }  // namespace engine::ui

@@ -46,12 +46,13 @@ void ScrollView::setDirection(Direction direction) { _direction = direction; }
 
 // --- children ---------------------------------------------------------------------------------
 
-void ScrollView::addChildToView(Node* child, int localZOrder) {
+void ScrollView::addChildToView(Node* child, int localZOrder, bool clipped) {
     if (!child) return;
     bool was = _addingToView;
     _addingToView = true;
     Layout::addChild(child, localZOrder);
     _addingToView = was;
+    if (!clipped) setChildClipped(child, false);
 }
 
 void ScrollView::addChild(Node* child) {

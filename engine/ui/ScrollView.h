@@ -129,8 +129,9 @@ public:
         return dynamic_cast<T>(getChildByName(name));
     }
     Node* getChildByTag(int tag) const;
-    // Adds a child to the view itself (drawn over the content, not scrolled).
-    void addChildToView(Node* child, int localZOrder = 0);
+    // Adds a child to the view itself (not scrolled). `clipped` false draws it over everything,
+    // outside the view's clipping too (an item dragged out of a list).
+    void addChildToView(Node* child, int localZOrder = 0, bool clipped = true);
 
     // --- touch --------------------------------------------------------------------------------
     bool onTouchBegan(Touch* touch, Event* event) override;

@@ -78,9 +78,13 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 }
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
-    for (Node* p = getParent(); p; p = p->getParent()) {
+    const Node* child = this;
+    for (Node* p = getParent(); p; child = p, p = p->getParent()) {
         auto* layout = dynamic_cast<Layout*>(p);
-        if (layout && layout->isClippingEnabled() && !layout->hitTest(worldPoint)) return false;
+        if (layout && layout->isClippingEnabled() && layout->isChildClipped(child) &&
+            !layout->hitTest(worldPoint)) {
+            return false;
+        }
     }
     return true;
 }

@@ -146,3 +146,26 @@ TEST_F(WidgetDraw, ScrollViewClipsItsContentToTheView) {
     EXPECT_EQ(at(200, 350), kBlack);  // above the view: the rest of the content is hidden
     EXPECT_EQ(at(200, 50), kBlack);
 }
+
+TEST_F(WidgetDraw, UnclippedViewChildrenDrawOutsideTheView) {
+    ScrollView* view = ScrollView::create(Size(200, 200));
+    view->setPosition(Vec2(100, 100));
+    view->setScrollBarOpacity(0);
+    scene->addChild(view);
+    Layout* content = Layout::create();
+    content->setContentSize(Size(400, 50));
+    content->setBackGroundColor(Color3B::BLUE);
+    view->addChild(content);
+    Layout* top = Layout::create();  // like an item dragged out of a list
+    top->setContentSize(Size(400, 50));
+    top->setPosition(Vec2(0, 100));
+    top->setBackGroundColor(Color3B::GREEN);
+    view->addChildToView(top, 20, false);
+    EXPECT_EQ(at(150, 125), kBlue);
+    EXPECT_EQ(at(350, 125), kBlack);  // clipped content
+    EXPECT_EQ(at(150, 225), kGreen);
+    EXPECT_EQ(at(350, 225), kGreen);  // outside the view, still drawn
+    EXPECT_FALSE(view->isChildClipped(top));
+    top->removeFromParent();
+    EXPECT_TRUE(view->isChildClipped(top));
+}
