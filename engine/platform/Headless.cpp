@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/AudioEngine.h"
 #include "platform/View.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 Headless::Headless(const Size& framePixels, bool render, unsigned seed) {
     Director::reset();
+    AudioEngine::reset();  // a fresh recording backend: every run reads only its own sounds
     Director* director = Director::getInstance();
     View* view = View::createHeadless(framePixels);
     if (view) {

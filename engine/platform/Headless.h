@@ -15,7 +15,8 @@ class Headless {
 public:
     // Resets the director and installs a headless view (design 640 × 960 fitted with ShowAll
     // until the game fits its own design), a CPU renderer when `render` is true, and seeds
-    // the C random generator with `seed`.
+    // the C random generator with `seed`. The audio engine starts afresh with a recording
+    // backend (AudioEngine::getRecorder() lists what this run played).
     explicit Headless(const Size& framePixels = Size(640, 960), bool render = false, unsigned seed = 1);
     ~Headless();  // tears the director down again
     Headless(const Headless&) = delete;

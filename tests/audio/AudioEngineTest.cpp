@@ -378,3 +378,16 @@ TEST_F(AudioTest, ResetStartsAfresh) {
     EXPECT_EQ(recorder().getCalls(AudioCall::Op::PlayEffect).front().id, AudioEngine::INVALID_ID);
     EXPECT_EQ(AudioEngine::playEffect("sound/click.mp3"), 1);
 }
+
+TEST(AudioHeadless, EveryHeadlessRunStartsWithAnEmptyRecording) {
+    {
+        Headless first;
+        AudioEngine::playEffect("sound/anything.mp3");
+        AudioEngine::setEffectsVolume(0.1f);
+        ASSERT_FALSE(AudioEngine::getRecorder()->getCalls().empty());
+    }
+    Headless second;
+    ASSERT_NE(AudioEngine::getRecorder(), nullptr);
+    EXPECT_TRUE(AudioEngine::getRecorder()->getCalls().empty());
+    EXPECT_FLOAT_EQ(AudioEngine::getEffectsVolume(), 1.0f);
+}
