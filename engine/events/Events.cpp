@@ -67,6 +67,9 @@ EventListenerCustom* EventListenerCustom::create(const std::string& name,
 // ---- dispatcher --------------------------------------------------------------------------------
 
 struct EventDispatcher::Impl {
+    EventDispatcher* self = nullptr;
+    // Registered here (not removed, not moved to another dispatcher since).
+    bool alive(const EventListener* l) const { return l->isRegistered() && l->getOwnerDispatcher() == self; }
     std::vector<EventListener*> listeners;  // retained, in registration order
     std::vector<EventListener*> pending;    // added during a dispatch, retained
     unsigned dispatching = 0;
@@ -104,7 +107,7 @@ struct EventDispatcher::Impl {
         std::vector<EventListener*> candidates;
         drawOrder.clear();
         for (auto* l : listeners) {
-            if (l->getKind() != kind || !l->isRegistered() || !l->isEnabled() || l->isPaused()) continue;
+            if (l->getKind() != kind || !alive(l) || !l->isEnabled() || l->isPaused()) continue;
             if (onlyClaimers) {
                 const auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->claimedTouches;
                 if (claimed.empty()) continue;
@@ -160,17 +163,53 @@ struct EventDispatcher::Impl {
 
     void add(EventListener* l) {
         l->setRegistered(true);
+        l->setOwnerDispatcher(self);
+        // Removed earlier but not yet dropped from the lists: it only comes back to life (no
+        // second entry, no second reference).
+        const bool present = registrationOrder.count(l) > 0;
         registrationOrder[l] = ++registrationCounter;
-        // Removed and added again within one dispatch: it is still in a list, so it only
-        // comes back to life (no second entry, no second reference).
-        if (dispatching && (std::find(listeners.begin(), listeners.end(), l) != listeners.end() ||
-                            std::find(pending.begin(), pending.end(), l) != pending.end()))
-            return;
+        index(l);
+        if (present) return;
         l->retain();
         if (dispatching)
             pending.push_back(l);
         else
             listeners.push_back(l);
+    }
+
+    // Listeners by node, so that a node entering, leaving or going away touches only its own.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
+    std::size_t removedSinceCompaction = 0;
+
+    void index(EventListener* l) {
+        if (const Node* n = l->getAssociatedNode()) {
+            auto& list = byNode[n];
+            if (std::find(list.begin(), list.end(), l) == list.end()) list.push_back(l);
+        }
+    }
+
+    void unindex(EventListener* l) {
+        const Node* n = l->getAssociatedNode();
+        if (!n) return;
+        auto it = byNode.find(n);
+        if (it == byNode.end()) return;
+        auto& list = it->second;
+        list.erase(std::remove(list.begin(), list.end(), l), list.end());
+        if (list.empty()) byNode.erase(it);
+    }
+
+    void markRemoved(EventListener* l) {
+        unindex(l);
+        l->setRegistered(false);
+        l->setAssociatedNode(nullptr);
+        ++removedSinceCompaction;
+    }
+
+    // Removed listeners are dropped in batches, so that freeing a screen of many widgets
+    // stays linear.
+    void settle() {
+        if (dispatching) return;
+        if (removedSinceCompaction > 16 && removedSinceCompaction * 2 >= listeners.size()) finishDispatch();
     }
 
     void finishDispatch() {
@@ -179,19 +218,20 @@ struct EventDispatcher::Impl {
         std::vector<EventListener*> keep;
         keep.reserve(listeners.size() + pending.size());
         for (auto* l : listeners) {
-            if (l->isRegistered())
+            if (alive(l))
                 keep.push_back(l);
             else
                 dropListener(l);
         }
         for (auto* l : pending) {
-            if (l->isRegistered())
+            if (alive(l))
                 keep.push_back(l);
             else
                 dropListener(l);
         }
         pending.clear();
         listeners.swap(keep);
+        removedSinceCompaction = 0;
     }
 
     // Keeps the dispatch depth and settles additions and removals when the outermost dispatch ends.
@@ -228,15 +268,12 @@ struct EventDispatcher::Impl {
     void removeIf(Pred pred) {
         for (auto* list : {&listeners, &pending})
             for (auto* l : *list)
-                if (l->isRegistered() && pred(l)) {
-                    l->setRegistered(false);
-                    l->setAssociatedNode(nullptr);
-                }
-        finishDispatch();
+                if (alive(l) && pred(l)) markRemoved(l);
+        settle();
     }
 };
 
-EventDispatcher::EventDispatcher() : _impl(new Impl()) {}
+EventDispatcher::EventDispatcher() : _impl(new Impl()) { _impl->self = this; }
 
 EventDispatcher::~EventDispatcher() {
     for (auto* l : _impl->listeners) l->release();
@@ -283,8 +320,9 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener) return;
-    _impl->removeIf([listener](EventListener* l) { return l == listener; });
+    if (!listener || !_impl->alive(listener)) return;
+    _impl->markRemoved(listener);
+    _impl->settle();
 }
 
 static bool isDescendantOrSelf(const Node* node, const Node* root) {
@@ -295,6 +333,14 @@ static bool isDescendantOrSelf(const Node* node, const Node* root) {
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
+    if (!recursive) {
+        auto it = _impl->byNode.find(node);
+        if (it == _impl->byNode.end()) return;
+        const auto own = it->second;  // markRemoved edits the index
+        for (auto* l : own) _impl->markRemoved(l);
+        _impl->settle();
+        return;
+    }
     _impl->removeIf([node, recursive](EventListener* l) {
         Node* n = l->getAssociatedNode();
         return n && (n == node || (recursive && isDescendantOrSelf(n, node)));
@@ -314,6 +360,12 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
+    if (!recursive) {
+        auto it = _impl->byNode.find(node);
+        if (it != _impl->byNode.end())
+            for (auto* l : it->second) l->setPaused(true);
+        return;
+    }
     for (auto* list : {&_impl->listeners, &_impl->pending})
         for (auto* l : *list) {
             Node* n = l->getAssociatedNode();
@@ -323,6 +375,12 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
+    if (!recursive) {
+        auto it = _impl->byNode.find(node);
+        if (it != _impl->byNode.end())
+            for (auto* l : it->second) l->setPaused(false);
+        return;
+    }
     for (auto* list : {&_impl->listeners, &_impl->pending})
         for (auto* l : *list) {
             Node* n = l->getAssociatedNode();
@@ -334,13 +392,15 @@ std::size_t EventDispatcher::getListenerCount() const {
     std::size_t count = 0;
     for (auto* list : {&_impl->listeners, &_impl->pending})
         for (auto* l : *list)
-            if (l->isRegistered()) ++count;
+            if (_impl->alive(l)) ++count;
     return count;
 }
 
 namespace {
 
-bool stillListening(const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); }
+bool stillListening(const EventListener* l, const EventDispatcher* d) {
+    return l->isRegistered() && l->getOwnerDispatcher() == d && l->isEnabled() && !l->isPaused();
+}
 
 bool claims(EventListenerTouchOneByOne* l, Touch* t) {
     return std::find(l->claimedTouches.begin(), l->claimedTouches.end(), t) != l->claimedTouches.end();
@@ -369,7 +429,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
                 bool swallowed = false;
                 for (auto* base : scope.listeners) {
                     auto* l = static_cast<EventListenerTouchOneByOne*>(base);
-                    if (!stillListening(l)) continue;
+                    if (!stillListening(l, this)) continue;
                     event->setCurrentTarget(l->getAssociatedNode());
                     bool claimed = false;
                     if (code == EventTouch::Code::Began) {
@@ -402,7 +462,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
                 auto all = _impl->ordered(EventListener::Kind::TouchAllAtOnce, nullptr);
                 for (auto* base : all) {
                     auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
-                    if (!stillListening(l)) continue;
+                    if (!stillListening(l, this)) continue;
                     event->setCurrentTarget(l->getAssociatedNode());
                     switch (code) {
                         case EventTouch::Code::Began:
@@ -431,7 +491,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             scope.listeners = _impl->ordered(EventListener::Kind::Keyboard, nullptr);
             for (auto* base : scope.listeners) {
                 auto* l = static_cast<EventListenerKeyboard*>(base);
-                if (!stillListening(l)) continue;
+                if (!stillListening(l, this)) continue;
                 event->setCurrentTarget(l->getAssociatedNode());
                 auto& cb = ke->isPressed() ? l->onKeyPressed : l->onKeyReleased;
                 if (cb) cb(ke->getKeyCode(), event);
@@ -445,7 +505,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             scope.listeners = _impl->ordered(EventListener::Kind::Acceleration, nullptr);
             for (auto* base : scope.listeners) {
                 auto* l = static_cast<EventListenerAcceleration*>(base);
-                if (!stillListening(l)) continue;
+                if (!stillListening(l, this)) continue;
                 event->setCurrentTarget(l->getAssociatedNode());
                 if (l->onAcceleration) l->onAcceleration(&sample, event);
                 if (event->isStopped()) break;
@@ -457,7 +517,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             scope.listeners = _impl->ordered(EventListener::Kind::Custom, &ce->getEventName());
             for (auto* base : scope.listeners) {
                 auto* l = static_cast<EventListenerCustom*>(base);
-                if (!stillListening(l)) continue;
+                if (!stillListening(l, this)) continue;
                 event->setCurrentTarget(l->getAssociatedNode());
                 if (l->onEvent) l->onEvent(ce);
                 if (event->isStopped()) break;

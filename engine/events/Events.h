@@ -13,6 +13,7 @@
 namespace engine {
 
 class Node;
+class EventDispatcher;
 
 class Touch : public Ref {
 public:
@@ -24,7 +25,7 @@ public:
     Vec2 getStartLocation() const { return _start; }
     Vec2 getDelta() const { return _location - _previous; }
     void setTouchInfo(int id, const Vec2& location);  // first call also sets the start
-    void setLocation(const Vec2& location);            // moves: previous = old location
+    void setLocation(const Vec2& location);           // moves: previous = old location
 private:
     int _id = 0;
     Vec2 _location, _previous, _start;
@@ -41,6 +42,7 @@ public:
     bool isStopped() const { return _stopped; }
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* n) { _currentTarget = n; }
+
 private:
     Type _type;
     bool _stopped = false;
@@ -55,6 +57,7 @@ public:
     void setEventCode(Code c) { _code = c; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
     void setTouches(const std::vector<Touch*>& t) { _touches = t; }
+
 private:
     Code _code = Code::Began;
     std::vector<Touch*> _touches;
@@ -67,17 +70,21 @@ public:
     EventKeyboard(KeyCode k, bool pressed) : Event(Type::Keyboard), _key(k), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _key; }
     bool isPressed() const { return _pressed; }
+
 private:
     KeyCode _key;
     bool _pressed;
 };
 
-struct Acceleration { double x = 0, y = 0, z = 0, timestamp = 0; };
+struct Acceleration {
+    double x = 0, y = 0, z = 0, timestamp = 0;
+};
 
 class EventAcceleration : public Event {
 public:
     explicit EventAcceleration(const Acceleration& a) : Event(Type::Acceleration), _acc(a) {}
     const Acceleration& getAcceleration() const { return _acc; }
+
 private:
     Acceleration _acc;
 };
@@ -88,6 +95,7 @@ public:
     const std::string& getEventName() const { return _name; }
     void setUserData(void* d) { _data = d; }
     void* getUserData() const { return _data; }
+
 private:
     std::string _name;
     void* _data = nullptr;
@@ -109,14 +117,20 @@ public:
     void setRegistered(bool r) { _registered = r; }
     void setPaused(bool p) { _paused = p; }
     bool isPaused() const { return _paused; }
+    // The dispatcher the listener was last added to (a listener lives in one at a time).
+    EventDispatcher* getOwnerDispatcher() const { return _owner; }
+    void setOwnerDispatcher(EventDispatcher* d) { _owner = d; }
+
 protected:
     explicit EventListener(Kind k) : _kind(k) {}
+
 private:
     Kind _kind;
     bool _enabled = true;
     bool _registered = false;
     bool _paused = false;
     Node* _node = nullptr;
+    EventDispatcher* _owner = nullptr;
     int _fixedPriority = 0;
 };
 
@@ -168,6 +182,7 @@ public:
     EventListenerCustom() : EventListener(Kind::Custom) {}
     const std::string& getEventName() const { return _eventName; }
     std::function<void(EventCustom*)> onEvent;
+
 private:
     friend class EventDispatcher;
     std::string _eventName;
@@ -183,7 +198,8 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Ranked by priority, lower first; priority 0 is reserved for scene-graph listeners.
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
-    EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> callback);
+    EventListenerCustom* addCustomEventListener(const std::string& name,
+                                                std::function<void(EventCustom*)> callback);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& name);
@@ -224,6 +240,7 @@ public:
     bool isAccelerometerEnabled() const { return _accelerometer; }
     // Forgets live touches (director reset).
     void reset();
+
 private:
     bool _accelerometer = false;
 };
