@@ -204,13 +204,44 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
         exitCode = 1;
     } else {
         Director* director = Director::getInstance();
-        InputQueue& input = InputQueue::instance();
+        InputQueue& queue = InputQueue::instance();
+        unsigned frame = 0;
+        // Every input goes through here: told to the recorder (if any), then queued.
+        auto send = [&](DesktopInput::Kind kind, const Vec2& p) {
+            if (options.onInput) {
+                DesktopInput in;
+                in.kind = kind;
+                in.frame = frame;
+                in.point = p;
+                options.onInput(in);
+            }
+            switch (kind) {
+                case DesktopInput::Kind::TouchBegan:
+                    queue.touchBegan(0, p);
+                    break;
+                case DesktopInput::Kind::TouchMoved:
+                    queue.touchMoved(0, p);
+                    break;
+                case DesktopInput::Kind::TouchEnded:
+                    queue.touchEnded(0, p);
+                    break;
+                case DesktopInput::Kind::TouchCancelled:
+                    queue.touchCancelled(0, p);
+                    break;
+                case DesktopInput::Kind::BackKey:
+                    queue.keyPressed(KeyCode::Back);
+                    queue.keyReleased(KeyCode::Back);
+                    break;
+                case DesktopInput::Kind::Tilt:
+                    break;
+            }
+        };
+        Acceleration lastTilt{2, 2, 2, 0};  // no sample sent yet
         Tilt tilt;
         bool touching = false;
         bool running = true;
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         Uint64 nextFrame = SDL_GetPerformanceCounter();
-        unsigned frame = 0;
 
         while (running) {
             SDL_Event e;
@@ -228,7 +259,7 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                                 if (touching) {
                                     int mx = 0, my = 0;
                                     SDL_GetMouseState(&mx, &my);
-                                    input.touchCancelled(0, view->windowToDesign(mx, my));
+                                    send(DesktopInput::Kind::TouchCancelled, view->windowToDesign(mx, my));
                                     touching = false;
                                 }
                                 tilt.dragging = false;
@@ -247,7 +278,8 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                     case SDL_MOUSEBUTTONDOWN:
                         if (e.button.button == SDL_BUTTON_LEFT && !touching) {
                             touching = true;
-                            input.touchBegan(0, view->windowToDesign(e.button.x, e.button.y));
+                            send(DesktopInput::Kind::TouchBegan,
+                                 view->windowToDesign(e.button.x, e.button.y));
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
                             tilt.dragging = true;
                             tilt.dragX = e.button.x;
@@ -257,7 +289,9 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                         }
                         break;
                     case SDL_MOUSEMOTION:
-                        if (touching) input.touchMoved(0, view->windowToDesign(e.motion.x, e.motion.y));
+                        if (touching)
+                            send(DesktopInput::Kind::TouchMoved,
+                                 view->windowToDesign(e.motion.x, e.motion.y));
                         if (tilt.dragging) {
                             tilt.dragTiltX =
                                 std::clamp((e.motion.x - tilt.dragX) / kTiltDragPixels, -1.0f, 1.0f);
@@ -268,7 +302,8 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT && touching) {
                             touching = false;
-                            input.touchEnded(0, view->windowToDesign(e.button.x, e.button.y));
+                            send(DesktopInput::Kind::TouchEnded,
+                                 view->windowToDesign(e.button.x, e.button.y));
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
                             tilt.dragging = false;
                         }
@@ -276,13 +311,9 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                     case SDL_KEYDOWN:
                         if (e.key.repeat) break;
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                            input.keyPressed(KeyCode::Back);
+                            send(DesktopInput::Kind::BackKey, Vec2());
                         else if (e.key.keysym.sym == SDLK_F12)
                             saveScreenshot();
-                        break;
-                    case SDL_KEYUP:
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                            input.keyReleased(KeyCode::Back);
                         break;
                     default:
                         break;
@@ -298,7 +329,18 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
             const float interval =
                 director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1 / 60.0f;
             tilt.update(interval);
-            input.acceleration(tilt.sample(director->getTotalTime()));
+            const Acceleration sample = tilt.sample(director->getTotalTime());
+            if (options.onInput && (sample.x != lastTilt.x || sample.y != lastTilt.y)) {
+                DesktopInput in;
+                in.kind = DesktopInput::Kind::Tilt;
+                in.frame = frame;
+                in.tiltX = sample.x;
+                in.tiltY = sample.y;
+                in.tiltZ = sample.z;
+                options.onInput(in);
+            }
+            lastTilt = sample;
+            queue.acceleration(sample);
             director->mainLoop(interval);
             ++frame;
             if (Renderer* renderer = director->getRenderer()) {

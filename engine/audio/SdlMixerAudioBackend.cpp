@@ -5,9 +5,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Log.h"
 
@@ -17,12 +19,30 @@ namespace {
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
 
+// Whether a sound server or a sound card may be there. Without one SDL would try every driver and
+// some print pages of errors; SDL_AUDIODRIVER set by the user always gets its try.
+bool audioDeviceLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* pulse = std::getenv("PULSE_SERVER"); pulse && *pulse) return true;
+    struct stat st;
+    if (::stat("/dev/snd", &st) == 0) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (::stat((std::string(run) + socket).c_str(), &st) == 0) return true;
+    }
+    return false;
+}
+
 int mixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
+    if (!audioDeviceLikely()) {
+        log("audio: no sound device or sound server found; sounds are recorded, not played");
+        return nullptr;
+    }
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Math.h"
+#include "events/Events.h"
 
 namespace engine {
 
@@ -43,6 +44,15 @@ private:
     bool _inBackground = false;
 };
 
+// One input the desktop window handed to the game (for recording sessions).
+struct DesktopInput {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, Tilt };
+    Kind kind = Kind::TouchBegan;
+    unsigned frame = 0;                      // frames run before this input reached the game
+    Vec2 point;                              // touches: world (design) point
+    double tiltX = 0, tiltY = 0, tiltZ = 0;  // Tilt: the accelerometer sample (sent when it changes)
+};
+
 struct DesktopOptions {
     bool headless = false;  // headless even when a display is present
     bool hasSeed = false;   // a fixed random seed was given
@@ -58,6 +68,8 @@ struct DesktopOptions {
     std::function<int(Application&, const DesktopOptions&)> runWindow;
     // Called after every frame with the frame number (from 1); false ends the run.
     std::function<bool(unsigned)> afterFrame;
+    // Called with every input the window hands to the game, before it is queued.
+    std::function<void(const DesktopInput&)> onInput;
 };
 
 // Headless runs without an explicit frame count or a frame hook stop after this many frames.
