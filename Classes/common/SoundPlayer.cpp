@@ -1,0 +1,54 @@
+#include "common/SoundPlayer.h"
+
+#include "audio/AudioEngine.h"
+#include "scene/Director.h"
+#include "scene/Scheduler.h"
+
+using engine::AudioEngine;
+
+SoundPlayer* SoundPlayer::getInstance() {
+    // Never released: the player lives as long as the process.
+    static SoundPlayer* player = new SoundPlayer();
+    return player;
+}
+
+int SoundPlayer::playEffect(const std::string& path) {
+    AudioEngine::setEffectsVolume(_effectsVolume);
+    return AudioEngine::playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundPlayer::playEffect(const std::string& path, float delay) {
+    _queue.push_back(path);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler) return;
+    const std::string key = "SoundPlayer.delayed." + std::to_string(++_delayedCount);
+    scheduler->schedule([this](float) { playQueued(); }, this, 0.0f, 0, delay < 0 ? 0 : delay, false, key);
+}
+
+void SoundPlayer::playQueued() {
+    if (_queue.empty()) return;
+    const std::string path = _queue.front();
+    _queue.pop_front();
+    playEffect(path);
+}
+
+int SoundPlayer::playEffectLoop(const std::string& path) {
+    AudioEngine::setEffectsVolume(_effectsVolume);
+    return AudioEngine::playEffect(path, true, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundPlayer::stopEffectLoop(int id) { AudioEngine::stopEffect(id); }
+
+void SoundPlayer::playBackGroundMusic(const std::string& path) {
+    // The same music keeps playing without a restart. Music that something else stopped (the
+    // audio engine no longer names it) is started again.
+    if (path == _musicPath && AudioEngine::getBackgroundMusicPath() == path) return;
+    _musicPath = path;
+    AudioEngine::stopBackgroundMusic();
+    AudioEngine::setBackgroundMusicVolume(_musicVolume);
+    AudioEngine::playBackgroundMusic(path, true);
+}
+
+void SoundPlayer::pauseBackGroundMusic() { AudioEngine::pauseBackgroundMusic(); }
+
+void SoundPlayer::resumeBackGroundMusic() { AudioEngine::resumeBackgroundMusic(); }
