@@ -48,7 +48,7 @@ inline uint32_t mulChannels(uint32_t x, uint32_t c) {
 }
 
 // (a * (256 - f) + b * f) / 256 per channel, f in 0..256.
-inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
+[[maybe_unused]] inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
     uint32_t g = 256 - f;
     uint32_t rb = ((a & kMaskRB) * g + (b & kMaskRB) * f + 0x00800080u) >> 8;
     uint32_t ag = ((a >> 8) & kMaskRB) * g + ((b >> 8) & kMaskRB) * f + 0x00800080u;
