@@ -24,9 +24,9 @@ constexpr float kMinLength = 0.5f;
 // A node pose differing from the last synced one by more than this was moved by code.
 constexpr float kMoveEpsilon = 1e-3f;
 constexpr float kRotateEpsilon = 1e-3f;
-// Static bodies glide to their node (so that what lies on them is pushed along) unless the
-// node jumped farther than this in one frame; then they are put there at once.
-constexpr float kTeleportDistance = 120.0f;
+// Bodies glide to their node (so that what lies on them is pushed along) unless the node jumped
+// farther than this in one frame; then they are put there at once.
+constexpr float kTeleportDistance = 60.0f;  // below the solver's largest move per step (64)
 constexpr float kTeleportAngle = 90.0f;
 
 b2Vec2 toMeters(const Vec2& v) { return {v.x / kPtm, v.y / kPtm}; }
@@ -521,19 +521,34 @@ void PhysicsBody::followNode(float dt) {
         }
         return;
     }
+    _synced = pose;
     const float angle = -degToRad(pose.rotation - _rotationOffset);
-    if (_dynamic || dt <= 0 || move.length() > kTeleportDistance || std::fabs(turn) > kTeleportAngle) {
+    if (dt <= 0 || move.length() > kTeleportDistance || std::fabs(turn) > kTeleportAngle) {
         _b2->SetTransform(toMeters(pose.position), angle);
         _b2->SetAwake(true);
-    } else {
-        // Glide there during the step so that resting bodies are carried along.
-        _b2->SetLinearVelocity(toMeters(move / dt));
-        _b2->SetAngularVelocity(-degToRad(turn) / dt);
-        _b2->SetAwake(true);
-        _following = true;
-        _followTarget = pose;
+        return;
     }
-    _synced = pose;
+    // Glide there during the step instead of jumping: what rests on the body is carried along,
+    // and bodies moved together (children of one moving node) keep their places to each other.
+    // A dynamic body keeps its own motion on top of the carried one.
+    if (_b2->IsFixedRotation() && std::fabs(turn) > kRotateEpsilon)
+        _b2->SetTransform(_b2->GetPosition(), angle);
+    const b2Vec2 centreNow = _b2->GetWorldCenter();
+    const b2Vec2 centreThen =
+        b2Mul(b2Transform(toMeters(pose.position), b2Rot(angle)), _b2->GetLocalCenter());
+    const b2Vec2 carried = (1.0f / dt) * (centreThen - centreNow);
+    _carriedVelocity = Vec2(carried.x, carried.y);
+    _carriedSpin = _b2->IsFixedRotation() ? 0.0f : -degToRad(turn) / dt;
+    if (_dynamic) {
+        _b2->SetLinearVelocity(_b2->GetLinearVelocity() + carried);
+        _b2->SetAngularVelocity(_b2->GetAngularVelocity() + _carriedSpin);
+    } else {
+        _b2->SetLinearVelocity(carried);
+        _b2->SetAngularVelocity(_carriedSpin);
+    }
+    _b2->SetAwake(true);
+    _following = true;
+    _followTarget = pose;
 }
 
 void PhysicsBody::afterStep() {
@@ -549,6 +564,12 @@ void PhysicsBody::afterStep() {
             _following = false;
         }
         return;
+    }
+    if (_following) {
+        // The carried motion was the node's, not the body's own.
+        _b2->SetLinearVelocity(_b2->GetLinearVelocity() - b2Vec2(_carriedVelocity.x, _carriedVelocity.y));
+        _b2->SetAngularVelocity(_b2->GetAngularVelocity() - _carriedSpin);
+        _following = false;
     }
     if (!_b2->IsAwake()) return;
 

@@ -7,7 +7,10 @@
 //
 // A body sits at its node's anchor point in world space. Shapes are given in the node's own
 // units around that point and follow the node's world scale. A dynamic body moves its node; a
-// static body (not dynamic) follows its node wherever actions, code or a parent take it.
+// static body (not dynamic) follows its node wherever actions, code or a parent take it. When
+// code moves a node (an action, setPosition, a moving parent), its body glides there during the
+// next step, pushing what it meets; a dynamic body keeps its own motion on top. Jumps of more than
+// 60 points or 90 degrees in one frame put the body there at once.
 // While its node is outside a scene with a physics world the body is out of the simulation
 // (its velocity is kept for when it comes back, e.g. after re-parenting).
 #pragma once
@@ -195,8 +198,12 @@ private:
     // The node pose of the last sync, to tell code moves from the body's own.
     Pose _synced;
     Vec2 _fixtureScale{1, 1};  // world scale the fixtures were built for
-    bool _following = false;   // a static body was given a velocity to reach its node this step
+    // This step the body glides to where code moved its node, at this extra velocity (metres
+    // per second, radians per second).
+    bool _following = false;
     Pose _followTarget;
+    Vec2 _carriedVelocity;
+    float _carriedSpin = 0;
 };
 
 }  // namespace engine

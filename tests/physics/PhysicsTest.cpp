@@ -202,6 +202,47 @@ TEST_F(PhysicsTest, NodesMovedByActionsCarryTheirStaticBodiesAndWhatRestsOnThem)
     }
 }
 
+TEST_F(PhysicsTest, ABowlCarriesThePiecesItHoldsWhereverItsActionsTakeIt) {
+    struct Case {
+        const char* name;
+        Vec2 move;
+        float seconds;
+    };
+    for (const Case& c :
+         {Case{"up", Vec2(0, 300), 0.6f}, Case{"down fast", Vec2(0, -300), 0.5f},
+          Case{"sideways", Vec2(-250, 0), 0.6f}, Case{"along a diagonal", Vec2(-200, 250), 0.9f}}) {
+        SCOPED_TRACE(c.name);
+        Node* container = Node::create();
+        container->setPosition(320, 450);
+        scene->addChild(container);
+        PhysicsBody* bowl = PhysicsBody::createEdgeChain(kBowl);
+        bowl->setCategoryBitmask(1);
+        bowl->setCollisionBitmask(1);
+        place(container, Vec2(0, 0), bowl);
+        std::vector<Node*> pieces;
+        for (int i = 0; i < 3; ++i) {
+            PhysicsBody* piece = PhysicsBody::createCircle(18, kDull);
+            piece->setCategoryBitmask(1);
+            piece->setCollisionBitmask(1);
+            pieces.push_back(place(container, Vec2(-40.0f + 40.0f * i, -40), piece));
+        }
+        headless.advance(2);
+        std::vector<Vec2> rest;
+        for (Node* p : pieces) rest.push_back(p->getPosition());
+
+        container->runAction(MoveBy::create(c.seconds, c.move));
+        float worst = 0;
+        for (int frame = 0; frame < static_cast<int>(c.seconds * 60) + 30; ++frame) {
+            headless.step(1);
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                worst = std::max(worst, pieces[i]->getPosition().distance(rest[i]));
+        }
+        EXPECT_LT(worst, 6.0f) << "the pieces shift inside the bowl";
+        container->removeFromParent();
+        headless.step(1);
+    }
+}
+
 TEST_F(PhysicsTest, AStaticBodyFollowsAParentMovedByCode) {
     Node* parent = Node::create();
     scene->addChild(parent);
