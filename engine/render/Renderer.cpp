@@ -427,6 +427,51 @@ void linearRange(int64_t s, int64_t ds, int64_t a, int64_t b, int n, int& lo, in
     hi = int(std::max(l, h));
 }
 
+// Bilinear samples with the same weights for `count` pixels, the n-th reading texels n places
+// right of the first (r0/r1: the first pixel's top-left and bottom-left texels); results go to
+// out[0], out[stride], ...
+void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1, uint32_t fx, uint32_t fy,
+                    uint32_t* __restrict out, int count, int stride) {
+    int i = 0;
+#if SPLASH_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy1 = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
+    const __m128i wx1 = _mm_set1_epi16(short(fx)), wx0 = _mm_set1_epi16(short(256 - fx));
+    const __m128i half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i p, __m128i wp, __m128i q, __m128i wq) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
+    };
+    auto lerp2 = [&](__m128i a, __m128i b, __m128i c, __m128i e) {
+        return mix(mix(a, wy0, c, wy1), wx0, mix(b, wy0, e, wy1), wx1);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i + 1));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+        __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i + 1));
+        __m128i result = zero;
+        __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) != 0xFFFF) {
+            __m128i lo2 = lerp2(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(e, zero));
+            __m128i hi2 = lerp2(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(e, zero));
+            result = _mm_packus_epi16(lo2, hi2);
+        }
+        if (stride == 1) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+        } else {
+            alignas(16) uint32_t four[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(four), result);
+            for (int j = 0; j < 4; ++j) out[std::size_t(i + j) * stride] = four[j];
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
+}
+
 }  // namespace
 
 // Everything one draw needs per span; filled once per draw.
@@ -551,43 +596,18 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
             out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
         };
         for (int i = 0; i < lo; ++i) clamped(i);
-        if (dT == 0 && dS == 65536) {
-            // Unscaled, only shifted by a fraction of a texel: the same four weights everywhere.
-            const uint32_t fx = uint32_t(S & 0xFFFF) >> 8, fy = uint32_t(T & 0xFFFF) >> 8;
-            const uint32_t* __restrict r0 = tex + std::size_t(T >> 16) * W + (S >> 16);
-            const uint32_t* __restrict r1 = r0 + W;
-            int i = lo;
-#if SPLASH_SSE2
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i wy1 = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
-            const __m128i wx1 = _mm_set1_epi16(short(fx)), wx0 = _mm_set1_epi16(short(256 - fx));
-            const __m128i half = _mm_set1_epi16(128);
-            auto lerp2 = [&](__m128i a, __m128i b, __m128i c, __m128i e) {
-                auto mix = [&](__m128i p, __m128i wp, __m128i q, __m128i wq) {
-                    return _mm_srli_epi16(
-                        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half),
-                        8);
-                };
-                return mix(mix(a, wy0, c, wy1), wx0, mix(b, wy0, e, wy1), wx1);
-            };
-            for (; i + 4 <= hi; i += 4) {
-                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
-                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i + 1));
-                __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
-                __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i + 1));
-                __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
-                    continue;
-                }
-                __m128i lo2 = lerp2(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
-                                    _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(e, zero));
-                __m128i hi2 = lerp2(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
-                                    _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(e, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo2, hi2));
+        if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
+            // Unscaled or enlarged 2, 3 or 4 times: every k-th pixel has the same four weights
+            // and moves one texel on, so the span is k interleaved fixed-weight runs.
+            const int k = 65536 / dS;
+            const uint32_t fy = uint32_t(T & 0xFFFF) >> 8;
+            const uint32_t* row0 = tex + std::size_t(T >> 16) * W;
+            for (int p = 0; p < k && lo + p < hi; ++p) {
+                const int first = lo + p;
+                const int32_t Sp = S + first * dS;
+                fixedWeightRun(row0 + (Sp >> 16), row0 + W + (Sp >> 16), uint32_t(Sp & 0xFFFF) >> 8, fy,
+                               out + first, (hi - first + k - 1) / k, k);
             }
-#endif
-            for (; i < hi; ++i) out[i] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
         } else if (dT == 0) {
             // Axis-aligned: one pair of rows and one vertical weight for the whole span.
             const uint32_t fy = uint32_t(T & 0xFFFF) >> 8;

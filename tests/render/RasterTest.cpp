@@ -269,7 +269,8 @@ TEST(Raster, BilinearPathsMatchTheReference) {
         float degrees, scale, x, y;
     } cases[] = {{"shifted", 0, 1, 10.37f, 30.81f},      {"scaled up", 0, 1.7f, 9.2f, 30.4f},
                  {"scaled down", 0, 0.6f, 12.6f, 20.1f}, {"rotated", 30, 1.3f, 20.3f, 21.7f},
-                 {"quarter turn", 90, 1, 14.5f, 36.25f}, {"rotated small", 200, 0.8f, 24.9f, 19.3f}};
+                 {"quarter turn", 90, 1, 14.5f, 36.25f}, {"rotated small", 200, 0.8f, 24.9f, 19.3f},
+                 {"doubled", 0, 2, 3.3f, 40.6f},         {"quadrupled", 0, 4, 1.7f, 47.2f}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         float rad = degToRad(k.degrees);
