@@ -9,7 +9,7 @@
 #include "SdlWindow.h"
 #include "platform/Application.h"
 
-#if __has_include("AppDelegate.h")
+#if defined(SPLASH_HAS_APP_DELEGATE) || __has_include("AppDelegate.h")
 #include "AppDelegate.h"
 using GameApplication = AppDelegate;
 #else
