@@ -1,0 +1,14 @@
+#include "StepKit.h"
+
+#include "common/SoundPlayer.h"
+
+namespace shelltest {
+
+DYN_DEFINE_CLASS(ProbeStep)
+std::string ProbeStep::nextFile = "ShellStep.csb";
+
+void ProbeStep::startLoop(const std::string& path) {
+    loopSoundId = SoundPlayer::getInstance()->playEffectLoop(path);
+}
+
+}  // namespace shelltest
