@@ -86,7 +86,7 @@ TEST_F(Poses, NearlyEqualSkewAnglesRotateOtherwiseTheySkew) {
 }
 
 TEST_F(Poses, RemovedNodesAreNoLongerMovedByTheTimeline) {
-    FrameStatus* s = status("mover");
+    RefPtr<FrameStatus> s(status("mover"));
     s->remove();
     mover->setPosition(Vec2(1, 2));
     layer->playAction("pose");
