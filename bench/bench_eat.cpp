@@ -1,0 +1,70 @@
+// Cost of one eaten-share measurement of a whole eating screen: a 640 × 960 eating picture with
+// a 440-point food picture (its darker copy behind) and 30 bites, drawn off-screen through both
+// inverted clipping nodes and counted.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "common/EatSprite.h"
+#include "engine.h"
+
+namespace {
+
+engine::Texture2D* makeTexture(int w, int h, bool disc) {
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+            const bool in = !disc || dx * dx + dy * dy <= (w / 2.0f) * (w / 2.0f);
+            uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+            p[0] = 210;
+            p[1] = 150;
+            p[2] = 90;
+            p[3] = in ? 255 : 0;
+        }
+    engine::Image image;
+    image.initWithRawData(rgba.data(), w, h);
+    auto* texture = new engine::Texture2D();
+    texture->initWithImage(&image);
+    return texture;
+}
+
+void BM_EatSpriteMeasurement640x960(benchmark::State& state) {
+    engine::Headless harness(engine::Size(640, 960), true);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    engine::RefPtr<engine::Texture2D> food = makeTexture(440, 440, true);
+    engine::RefPtr<engine::Texture2D> bite = makeTexture(90, 90, true);
+    food->release();
+    bite->release();
+
+    EatSprite* eat = EatSprite::create();
+    eat->setCheckEnable(false);
+    engine::Sprite* cookie = engine::Sprite::createWithTexture(food.get());
+    cookie->setPosition(320, 480);
+    eat->addSprite(cookie);
+    eat->CloneSprite();
+    scene->addChild(eat);
+    // Bites around the rim and across the middle, as a player leaves them.
+    for (int i = 0; i < 30; ++i) {
+        const engine::Vec2 at(130 + (i % 6) * 76, 290 + (i / 6) * 95);
+        auto* hole = engine::Sprite::createWithTexture(bite.get());
+        hole->setPosition(at);
+        eat->getBiteLayer()->addChild(hole);
+        auto* rim = engine::Sprite::createWithTexture(bite.get());
+        rim->setPosition(at);
+        rim->setScale(EatSprite::kRimScale);
+        eat->getRimLayer()->addChild(rim);
+    }
+    harness.step();
+    uint64_t count = 0;
+    for (auto _ : state) {
+        count = eat->countFoodPixels();
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["food_pixels"] = double(count);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EatSpriteMeasurement640x960)->Unit(benchmark::kMillisecond);
+
+}  // namespace
