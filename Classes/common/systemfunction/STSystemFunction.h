@@ -1,7 +1,12 @@
 // What the screens ask of the host application; every call forwards to the installed host.
 #pragma once
 
+#include <functional>
 #include <string>
+
+namespace engine {
+class Image;
+}
 
 class STSystemFunction {
 public:
@@ -12,6 +17,10 @@ public:
     void sendEmailAndFilePic(const std::string& title, const std::string& text,
                              const std::string& picturePath);
     void openPrivacyPage(const std::string& url);
+    // Writes the picture as "<ms since 1970>.jpg" (RGB) into the folder `folderName` under the
+    // storage path, tells `callback` whether it was written, then tells the gallery about it.
+    void saveToAlbum(engine::Image* image, const std::function<void(bool)>& callback,
+                     const std::string& folderName);
 };
 
 // Display size of the device, read once per process.
