@@ -1,0 +1,102 @@
+// The loading, home and food choice screens drawn by the renderer, as a child sees them: the
+// screenshots are saved into build/screenshots/ to look at, and a few pixels are checked (the
+// treats, the play button and the cards are there and in their colours).
+#include <filesystem>
+
+#include "ChooseLayer.h"
+#include "HomeLayer.h"
+#include "LoadingLayer.h"
+#include "ScreenTestKit.h"
+#include "render/Image.h"
+
+namespace screens_test {
+namespace {
+
+class ScreensLook : public ScreenTest {
+protected:
+    ScreensLook() : ScreenTest(true) {}
+
+    // Draws the running scene and keeps it as build/screenshots/<name>.png.
+    void shoot(const std::string& name) {
+        image.reset(game().screenshot());  // (pooled: kept by this reference)
+        ASSERT_NE(image.get(), nullptr);
+        const std::filesystem::path folder =
+            std::filesystem::path(SPLASH_RES_DIR).parent_path() / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(image->saveToFile((folder / (name + ".png")).string()));
+    }
+    struct Rgb {
+        int r, g, b;
+    };
+    // The colour drawn at a world point (design and frame are both 640 x 960 here).
+    Rgb at(float x, float y) {
+        uint32_t p = image->getPixelRGBA(static_cast<int>(x), image->getHeight() - 1 - static_cast<int>(y));
+        return {static_cast<int>(p & 0xff), static_cast<int>((p >> 8) & 0xff),
+                static_cast<int>((p >> 16) & 0xff)};
+    }
+    Rgb atNode(Node* node) {
+        Vec2 c = worldCentre(node);
+        return at(c.x, c.y);
+    }
+    RefPtr<Image> image;
+};
+
+TEST_F(ScreensLook, TheLoadingScreenWithItsFullShelves) {
+    LoadingLayer* loading = LoadingLayer::create();
+    const double t0 = runFirst(loading);
+    runUntil(t0 + 7.0);
+    shoot("loading");
+    // a pink donut on the top shelf, the girl's face beside the stand, the red-and-white stripes
+    Node* donut = findNode(loading, "donut0");
+    Vec2 ring = donut->convertToWorldSpace(
+        Vec2(donut->getContentSize().width * 0.2f, donut->getContentSize().height / 2));
+    Rgb pink = at(ring.x, ring.y);
+    EXPECT_GT(pink.r, 200);
+    EXPECT_GT(pink.r, pink.g + 40);
+    Rgb sky = at(320, 955);
+    EXPECT_GT(sky.b, sky.r) << "sky at the top";
+}
+
+TEST_F(ScreensLook, TheHomeScreenAfterItsEntrance) {
+    HomeLayer* home = HomeLayer::create();
+    const double t0 = runFirst(home);
+    runUntil(t0 + 6.0);
+    shoot("home");
+    Node* play = findNode(home, "btn_play");
+    Vec2 c = worldCentre(play);
+    Rgb face = at(c.x + 100, c.y + 25);
+    EXPECT_GT(face.g, face.r) << "a mint play button";
+    Rgb cookie = atNode(findNode(home, "food0"));
+    EXPECT_GT(cookie.r, cookie.b + 40) << "a baked cookie";
+}
+
+TEST_F(ScreensLook, TheChoiceScreenWithItsThreeCards) {
+    ChooseLayer* choose = ChooseLayer::create();
+    const double t0 = runFirst(choose);
+    runUntil(t0 + 3.2);
+    shoot("choose");
+    const char* modules[] = {"Cookie", "Icecream", "Slushy"};
+    Rgb cards[3];
+    for (int i = 0; i < 3; ++i) {
+        Node* card = findNode(choose, modules[i]);
+        cards[i] = at(card->convertToWorldSpace(Vec2(card->getContentSize().width * 0.5f, 30)).x,
+                      card->convertToWorldSpace(Vec2(0, 30)).y);
+    }
+    EXPECT_GT(cards[0].r + cards[0].g, 2 * cards[0].b + 100) << "a lemon card for the cookies";
+    EXPECT_GT(cards[1].r, cards[1].g + 80) << "a strawberry card for the ice cream";
+    EXPECT_GT(cards[2].b, cards[2].r) << "a sky card for the slushy";
+}
+
+TEST_F(ScreensLook, ThePickWithItsCelebration) {
+    ChooseLayer* choose = ChooseLayer::create();
+    const double t0 = runFirst(choose);
+    runUntil(t0 + 3.0);
+    tapNode(findNode(choose, "Icecream"));
+    runUntil(now() + 1.3);
+    shoot("choose_pick");
+    Rgb middle = at(320, 480 - 60);
+    EXPECT_GT(middle.r, middle.b) << "the ice-cream card in the middle";
+}
+
+}  // namespace
+}  // namespace screens_test
