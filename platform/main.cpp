@@ -1,13 +1,21 @@
 // The game executable: reads the command line and runs the game in a window, or headless when
-// there is no display or --headless is given.
+// there is no display or --headless is given; plays scenario scripts, traces and records sessions.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "GameHooks.h"
+#include "Recorder.h"
+#include "ScenarioRunner.h"
+#include "ScenarioScript.h"
 #include "SdlWindow.h"
+#include "Trace.h"
 #include "platform/Application.h"
+#include "platform/View.h"
+#include "scene/Director.h"
 
 #if defined(SPLASH_HAS_APP_DELEGATE) || __has_include("AppDelegate.h")
 #include "AppDelegate.h"
@@ -76,7 +84,36 @@ void usage(std::FILE* out) {
                  "  --writable DIR    folder for saved files (default under the user's data folder)\n"
                  "  --res DIR         content folder (default: the build's content)\n"
                  "  --frames N        run N frames, then exit\n"
+                 "  --screen NAME     open a screen of the development screen list directly\n"
+                 "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
+                 "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
+                 "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
+                 "  --record FILE     write the window session's input as a scenario for replay\n"
                  "  --help            this text\n");
+}
+
+// Runs the game's launch, then opens the screen asked for on the command line.
+class LaunchWithScreen : public engine::Application {
+public:
+    LaunchWithScreen(engine::Application& game, std::string screen)
+        : _game(game), _screen(std::move(screen)) {}
+    bool applicationDidFinishLaunching() override {
+        if (!_game.applicationDidFinishLaunching()) return false;
+        if (!_screen.empty() && !splash::openDevelopmentScreen(_screen)) return false;
+        return true;
+    }
+    void applicationDidEnterBackground() override { _game.applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { _game.applicationWillEnterForeground(); }
+
+private:
+    engine::Application& _game;
+    std::string _screen;
+};
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool parseUnsigned(const char* text, unsigned long max, unsigned long* out) {
@@ -113,6 +150,7 @@ int main(int argc, char** argv) {
         headless && *headless && std::strcmp(headless, "0"))
         options.headless = true;
 
+    std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -150,6 +188,21 @@ int main(int argc, char** argv) {
             }
             options.resourceRoot = value;
             ++i;
+        } else if (arg == "--screen" || arg == "--scenario" || arg == "--trace" || arg == "--shots" ||
+                   arg == "--record") {
+            if (!value || !*value) {
+                std::fprintf(stderr, "splashmoor: %s needs a %s\n", arg.c_str(),
+                             arg == "--screen"  ? "screen name"
+                             : arg == "--shots" ? "folder"
+                                                : "file");
+                return 2;
+            }
+            if (arg == "--screen") screen = value;
+            if (arg == "--scenario") scenarioPath = value;
+            if (arg == "--trace") tracePath = value;
+            if (arg == "--shots") shotsDir = value;
+            if (arg == "--record") recordPath = value;
+            ++i;
         } else if (arg == "--frames") {
             if (!parseUnsigned(value, 100000000ul, &n)) {
                 std::fprintf(stderr, "splashmoor: --frames needs a whole number\n");
@@ -165,6 +218,81 @@ int main(int argc, char** argv) {
     }
     options.runWindow = splash::runSdlWindow;
 
-    GameApplication app;
-    return engine::runDesktop(app, options);
+    if (!screen.empty()) {
+        bool known = false;
+        for (const std::string& name : splash::developmentScreenNames()) known = known || name == screen;
+        if (!known) {
+            std::fprintf(stderr,
+                         "splashmoor: no screen named %s; the development screen list has:", screen.c_str());
+            for (const std::string& name : splash::developmentScreenNames())
+                std::fprintf(stderr, " %s", name.c_str());
+            std::fprintf(stderr, "\n");
+            return 2;
+        }
+    }
+
+    splash::ScenarioScript script;
+    if (!scenarioPath.empty()) {
+        std::string error;
+        if (!splash::loadScenarioFile(scenarioPath, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    // The trace always listens during a scenario (expect-sound reads it); a file only when asked.
+    splash::Trace trace;
+    if (!tracePath.empty()) {
+        std::string error;
+        if (!trace.openFile(tracePath, error)) {
+            std::fprintf(stderr, "splashmoor: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool tracing = !tracePath.empty() || !scenarioPath.empty();
+    if (tracing) {
+        splash::installGameTraceHooks(trace);
+        trace.attach();
+    }
+
+    // A recorded session replays exactly only with a fixed seed: pick one when none was given.
+    splash::SessionRecorder recorder;
+    if (!recordPath.empty()) {
+        if (!options.hasSeed) {
+            options.hasSeed = true;
+            options.seed = static_cast<unsigned>(std::time(nullptr));
+        }
+        std::string error;
+        if (!recorder.open(recordPath, options.seed, options.frame, screen, error)) {
+            std::fprintf(stderr, "splashmoor: %s\n", error.c_str());
+            return 2;
+        }
+        options.onInput = [&recorder](const engine::DesktopInput& input) { recorder.onInput(input); };
+    }
+    if (!tracePath.empty() || recorder.isOpen()) {
+        const int frames = options.frames;
+        options.afterFrame = [&trace, &recorder, frames, tracing](unsigned frame) {
+            if (tracing) trace.poll();
+            recorder.onFrame(frame);
+            // Without a frame count a headless run stops after the usual number of frames.
+            engine::View* view = engine::Director::getInstance()->getView();
+            return !(frames < 0 && view && view->isHeadless() &&
+                     frame >= static_cast<unsigned>(engine::kDefaultHeadlessFrames));
+        };
+    }
+
+    GameApplication game;
+    LaunchWithScreen app(game, screen);
+    int code = 0;
+    if (!scenarioPath.empty()) {
+        splash::ScenarioRunner::Options runnerOptions;
+        runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
+        code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
+    } else {
+        code = engine::runDesktop(app, options);
+    }
+    recorder.finish();
+    trace.detach();
+    splash::removeGameTraceHooks();
+    return code;
 }

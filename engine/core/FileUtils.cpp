@@ -184,7 +184,23 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
         return false;
     }
     _fullPathCache.clear();
+    notifyFileSaved(full);
     return true;
+}
+
+namespace {
+std::function<void(const std::string&)>& saveObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+}  // namespace
+
+void FileUtils::setSaveObserver(std::function<void(const std::string& path)> observer) {
+    saveObserver() = std::move(observer);
+}
+
+void FileUtils::notifyFileSaved(const std::string& path) {
+    if (saveObserver()) saveObserver()(path);
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     bool removeFile(const std::string& path);
     // Full paths of the entries of a folder, sorted; folders end with '/'. Empty when missing.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
+
+    // --- saved files ---------------------------------------------------------------------
+    // Called with the path of every file written by writeDataToFile and every picture saved
+    // (automated runs trace what the game saves). Null stops it.
+    static void setSaveObserver(std::function<void(const std::string& path)> observer);
+    static void notifyFileSaved(const std::string& path);
 
     // --- the writable folder ---------------------------------------------------------------
     // Always ends with '/'. Default: $SPLASH_WRITABLE_PATH, else $XDG_DATA_HOME/splashmoor/,

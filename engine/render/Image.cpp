@@ -10,6 +10,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "core/FileUtils.h"
 #include "core/Log.h"
 #include "render/ResourceFiles.h"
 
@@ -325,6 +326,7 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) log("Image: cannot save \"%s\": write error", path.c_str());
+    if (ok) FileUtils::notifyFileSaved(path);
     return ok;
 }
 

@@ -1,0 +1,80 @@
+// Plays a scenario script against the running game: input at exact frames of virtual game
+// time (as fast as the CPU allows), expectations checked on the scene, screenshots drawn on
+// demand. Works with any director set up for headless frames (the game executable, tests).
+#pragma once
+
+#include <string>
+
+#include "ScenarioScript.h"
+#include "Trace.h"
+#include "core/Math.h"
+#include "platform/Application.h"
+
+namespace engine {
+class Node;
+class Renderer;
+}  // namespace engine
+
+namespace splash {
+
+class ScenarioRunner {
+public:
+    struct Options {
+        // Relative screenshot paths are taken relative to this folder ("" = the working folder).
+        std::string screenshotDir;
+    };
+
+    // The trace gets every event; the runner polls it after every frame and reads its sounds.
+    ScenarioRunner(const ScenarioScript& script, Trace& trace, Options options);
+    ScenarioRunner(const ScenarioScript& script, Trace& trace) : ScenarioRunner(script, trace, Options()) {}
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    // Plays the whole script: 0 when it ran to its end, 1 when a command failed (failure()
+    // then holds one line "SCRIPT:LINE: COMMAND: why").
+    int run();
+    const std::string& failure() const { return _failure; }
+    // Frames of game time run so far.
+    unsigned framesRun() const { return _frames; }
+
+    // Where a target lies in world points; false (with `why`) when its node is not on screen.
+    static bool resolveTarget(const ScenarioTarget& target, engine::Vec2& world, std::string& why);
+    // The first node of that name in the scene on screen, depth first (the node itself first).
+    static engine::Node* findNode(const std::string& name);
+    // Shown: in the scene, it and its parents visible, not fully transparent, not shrunk to
+    // nothing and at least partly inside the visible area.
+    static bool isShown(const engine::Node* node);
+    // Whole frames for a time (the last partial frame counts; 0 for 0 s).
+    static int framesFor(double seconds);
+
+private:
+    bool execute(const ScenarioCommand& command);
+    bool fail(const ScenarioCommand& command, const std::string& why);
+    // Runs `count` frames, sending the tilt sample before each; false when the game ended.
+    bool step(int count = 1);
+    bool gameEnded() const;
+    bool touchDown(const engine::Vec2& p);
+    void touchMove(const engine::Vec2& p);
+    void touchUp(const engine::Vec2& p, bool cancelled);
+    bool screenshot(const std::string& file, std::string& why);
+
+    const ScenarioScript& _script;
+    Trace& _trace;
+    Options _options;
+    std::string _failure;
+    unsigned _frames = 0;
+    bool _touching = false;
+    engine::Vec2 _finger;
+    double _tilt[3] = {0, 0, -1};  // lying flat, screen up
+    std::size_t _soundsChecked = 0;
+    engine::Renderer* _renderer = nullptr;  // owned, made for screenshots when the director has none
+};
+
+// The game executable's scenario run: launches the game headless, plays the script, tears the
+// game down. Returns the exit code; a failure line goes to stderr.
+int runScenarioHeadless(engine::Application& app, const engine::DesktopOptions& options,
+                        const ScenarioScript& script, Trace& trace,
+                        const ScenarioRunner::Options& runnerOptions);
+
+}  // namespace splash

@@ -1,0 +1,93 @@
+// Scenario scripts: timed input and expectations for automated play, one command a line.
+// This file is the script's model and its parser; ScenarioRunner plays a parsed script.
+//
+//   wait SECONDS                      wait-scene NAME [TIMEOUT]
+//   tap TARGET                        press TARGET
+//   move TARGET [SECONDS]             release [TARGET]          cancel [TARGET]
+//   drag TARGET to TARGET [SECONDS]   hold TARGET SECONDS
+//   tilt X Y Z [SECONDS]              back
+//   screenshot FILE
+//   expect-scene NAME   expect-visible NODE   expect-hidden NODE
+//   expect-sound PATH   expect-file PATH
+//
+// TARGET is "X,Y" (world points) or a node name, optionally followed by "@FX,FY" (a point of
+// the node as fractions of its size; the default is its centre). "#" starts a comment at the
+// start of a line or after a blank.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace splash {
+
+struct ScenarioTarget {
+    bool isPoint = true;
+    engine::Vec2 point;                 // world points, when isPoint
+    std::string node;                   // node name, otherwise
+    engine::Vec2 fraction{0.5f, 0.5f};  // point of the node as fractions of its size
+
+    std::string describe() const;
+};
+
+struct ScenarioCommand {
+    enum class Kind {
+        Wait,
+        WaitScene,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Cancel,
+        Drag,
+        Hold,
+        Tilt,
+        Back,
+        Screenshot,
+        ExpectScene,
+        ExpectVisible,
+        ExpectHidden,
+        ExpectSound,
+        ExpectFile,
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;        // 1-based line in the script
+    std::string source;  // the line as written, without comment and outer blanks
+
+    ScenarioTarget target;  // tap, press, move, release/cancel (when hasTarget), drag (from), hold
+    ScenarioTarget to;      // drag
+    bool hasTarget = true;  // release and cancel may go without
+    double seconds = 0;     // wait, move, drag, hold, tilt; wait-scene: the timeout
+    bool hasSeconds = false;
+    double tilt[3] = {0, 0, 0};
+    std::string text;  // scene name, node name, sound path or file
+};
+
+const char* toString(ScenarioCommand::Kind kind);
+
+struct ScenarioScript {
+    std::string name;  // shown in messages, usually the file name
+    std::vector<ScenarioCommand> commands;
+};
+
+// Default game time a drag takes when no SECONDS are given.
+constexpr double kDefaultDragSeconds = 0.5;
+// Default timeout of wait-scene, in seconds of game time.
+constexpr double kDefaultWaitSceneTimeout = 30.0;
+// Longest time one command may ask for (a day of game time).
+constexpr double kMaxScenarioSeconds = 86400.0;
+
+// Parses one line. Returns true with `isCommand` false for blank and comment lines, true with
+// the command filled in, or false with `error` saying what is wrong.
+bool parseScenarioLine(const std::string& line, int lineNumber, ScenarioCommand& command, bool& isCommand,
+                       std::string& error);
+
+// Parses a whole script. On failure returns false and sets `errorLine` (1-based) and `error`.
+bool parseScenario(const std::string& text, ScenarioScript& script, int& errorLine, std::string& error);
+
+// Reads and parses a file; on failure `error` is one line "FILE:LINE: message" (or "FILE: ..."
+// when the file cannot be read).
+bool loadScenarioFile(const std::string& path, ScenarioScript& script, std::string& error);
+
+}  // namespace splash

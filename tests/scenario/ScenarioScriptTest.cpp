@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "ScenarioScript.h"
+TEST(ScenarioScript, Placeholder) {}
