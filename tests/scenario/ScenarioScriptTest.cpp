@@ -1,3 +1,203 @@
+// The scenario script parser: a table of lines and the commands they become, and a table of
+// lines that must be refused with the reason.
 #include <gtest/gtest.h>
+
+#include <string>
+
 #include "ScenarioScript.h"
-TEST(ScenarioScript, Placeholder) {}
+
+using splash::ScenarioCommand;
+using splash::ScenarioScript;
+using Kind = ScenarioCommand::Kind;
+
+namespace {
+
+struct Good {
+    const char* line;
+    Kind kind;
+    const char* text;    // scene, node, sound path or file ("" when none)
+    double seconds;      // -1: not checked
+    const char* target;  // describe() of the first target ("" when none)
+    const char* to;      // describe() of the drag's end ("" when none)
+};
+
+const Good kGood[] = {
+    {"wait 2", Kind::Wait, "", 2, "", ""},
+    {"  wait   0.25   # a comment", Kind::Wait, "", 0.25, "", ""},
+    {"wait 0", Kind::Wait, "", 0, "", ""},
+    {"wait-scene HomeLayer", Kind::WaitScene, "HomeLayer", 30, "", ""},
+    {"wait-scene ChooseLayer 12.5", Kind::WaitScene, "ChooseLayer", 12.5, "", ""},
+    {"tap 320,480", Kind::Tap, "", -1, "320,480", ""},
+    {"tap -10.5,+3e2", Kind::Tap, "", -1, "-10.5,300", ""},
+    {"tap btn_play", Kind::Tap, "", -1, "btn_play", ""},
+    {"tap btn_play@0,1", Kind::Tap, "", -1, "btn_play@0,1", ""},
+    {"tap food0@0.25,0.75", Kind::Tap, "", -1, "food0@0.25,0.75", ""},
+    {"press girl1", Kind::Press, "", -1, "girl1", ""},
+    {"move 10,20", Kind::Move, "", 0, "10,20", ""},
+    {"move bowl@0.5,0.2 1.5", Kind::Move, "", 1.5, "bowl@0.5,0.2", ""},
+    {"release", Kind::Release, "", -1, "", ""},
+    {"release 5,6", Kind::Release, "", -1, "5,6", ""},
+    {"cancel", Kind::Cancel, "", -1, "", ""},
+    {"drag spoon to bowl", Kind::Drag, "", 0.5, "spoon", "bowl"},
+    {"drag 1,2 to 3,4 2", Kind::Drag, "", 2, "1,2", "3,4"},
+    {"drag flour@0.5,0 to limit 0.75", Kind::Drag, "", 0.75, "flour@0.5,0", "limit"},
+    {"hold btn_next 1.2", Kind::Hold, "", 1.2, "btn_next", ""},
+    {"tilt 0.5 -0.25 -0.8", Kind::Tilt, "", 0, "", ""},
+    {"tilt 1 0 0 3", Kind::Tilt, "", 3, "", ""},
+    {"back", Kind::Back, "", -1, "", ""},
+    {"screenshot shots/01 home.png", Kind::Screenshot, "shots/01 home.png", -1, "", ""},
+    {"expect-scene LoadingLayer", Kind::ExpectScene, "LoadingLayer", -1, "", ""},
+    {"expect-visible btn_play", Kind::ExpectVisible, "btn_play", -1, "", ""},
+    {"expect-hidden logo", Kind::ExpectHidden, "logo", -1, "", ""},
+    {"expect-sound sound/general/award stick_in.mp3", Kind::ExpectSound, "sound/general/award stick_in.mp3",
+     -1, "", ""},
+    {"expect-sound sound/a#b.mp3", Kind::ExpectSound, "sound/a#b.mp3", -1, "", ""},
+    {"expect-file fileImage.png\r", Kind::ExpectFile, "fileImage.png", -1, "", ""},
+};
+
+TEST(ScenarioScript, LinesBecomeCommands) {
+    for (const Good& g : kGood) {
+        SCOPED_TRACE(g.line);
+        ScenarioCommand c;
+        bool isCommand = false;
+        std::string error;
+        ASSERT_TRUE(splash::parseScenarioLine(g.line, 7, c, isCommand, error)) << error;
+        ASSERT_TRUE(isCommand);
+        EXPECT_EQ(c.kind, g.kind);
+        EXPECT_EQ(c.line, 7);
+        EXPECT_EQ(c.text, g.text);
+        if (g.seconds >= 0) {
+            EXPECT_DOUBLE_EQ(c.seconds, g.seconds);
+        }
+        if (*g.target) {
+            EXPECT_EQ(c.target.describe(), g.target);
+        }
+        if (*g.to) {
+            EXPECT_EQ(c.to.describe(), g.to);
+        }
+    }
+}
+
+TEST(ScenarioScript, ArgumentsAreKeptExactly) {
+    ScenarioCommand c;
+    bool isCommand = false;
+    std::string error;
+    ASSERT_TRUE(splash::parseScenarioLine("tilt 0.25 -0.5 -0.75 2", 1, c, isCommand, error));
+    EXPECT_DOUBLE_EQ(c.tilt[0], 0.25);
+    EXPECT_DOUBLE_EQ(c.tilt[1], -0.5);
+    EXPECT_DOUBLE_EQ(c.tilt[2], -0.75);
+    EXPECT_TRUE(c.hasSeconds);
+
+    ASSERT_TRUE(splash::parseScenarioLine("release", 1, c, isCommand, error));
+    EXPECT_FALSE(c.hasTarget);
+    ASSERT_TRUE(splash::parseScenarioLine("move 1,2", 1, c, isCommand, error));
+    EXPECT_FALSE(c.hasSeconds);
+    EXPECT_TRUE(c.target.isPoint);
+    EXPECT_FLOAT_EQ(c.target.point.x, 1);
+    EXPECT_FLOAT_EQ(c.target.point.y, 2);
+    ASSERT_TRUE(splash::parseScenarioLine("tap cup@1.5,-0.5", 1, c, isCommand, error));
+    EXPECT_FALSE(c.target.isPoint);
+    EXPECT_EQ(c.target.node, "cup");
+    EXPECT_FLOAT_EQ(c.target.fraction.x, 1.5f);
+    EXPECT_FLOAT_EQ(c.target.fraction.y, -0.5f);
+    // The source is the command as written, without its comment.
+    ASSERT_TRUE(splash::parseScenarioLine("  tap cup   # the cup ", 1, c, isCommand, error));
+    EXPECT_EQ(c.source, "tap cup");
+}
+
+TEST(ScenarioScript, BlankAndCommentLinesAreNoCommands) {
+    for (const char* line : {"", "   ", "\t\r", "# wait 3", "   #tap 1,2"}) {
+        SCOPED_TRACE(line);
+        ScenarioCommand c;
+        bool isCommand = true;
+        std::string error;
+        EXPECT_TRUE(splash::parseScenarioLine(line, 1, c, isCommand, error));
+        EXPECT_FALSE(isCommand);
+    }
+}
+
+struct Bad {
+    const char* line;
+    const char* error;  // a part of the message
+};
+
+const Bad kBad[] = {
+    {"jump 1,2", "unknown command \"jump\""},
+    {"Wait 1", "unknown command \"Wait\""},
+    {"wait", "usage: wait SECONDS"},
+    {"wait 1 2", "usage: wait SECONDS"},
+    {"wait soon", "must be a number of seconds"},
+    {"wait -1", "must not be negative"},
+    {"wait nan", "must be a number of seconds"},
+    {"wait inf", "must be a number of seconds"},
+    {"wait 1e300", "longer than a day"},
+    {"wait 100000", "longer than a day"},
+    {"wait-scene", "usage: wait-scene NAME [TIMEOUT]"},
+    {"wait-scene HomeLayer -2", "must not be negative"},
+    {"tap", "usage: tap TARGET"},
+    {"tap 1,2,3", "neither X,Y nor a node name"},
+    {"tap 1,", "neither X,Y nor a node name"},
+    {"tap 12", "neither X,Y nor a node name"},
+    {"tap @0,0", "no node name before the @"},
+    {"tap cup@0.5", "two fractions FX,FY"},
+    {"tap cup@a,b", "two fractions FX,FY"},
+    {"press a b", "usage: press TARGET"},
+    {"move", "usage: move TARGET [SECONDS]"},
+    {"move cup x", "must be a number of seconds"},
+    {"release a b", "usage: release [TARGET]"},
+    {"drag a b", "usage: drag TARGET to TARGET [SECONDS]"},
+    {"drag a onto b", "usage: drag TARGET to TARGET [SECONDS]"},
+    {"drag a to b c d", "usage: drag TARGET to TARGET [SECONDS]"},
+    {"hold cup", "usage: hold TARGET SECONDS"},
+    {"tilt 1 2", "usage: tilt X Y Z [SECONDS]"},
+    {"tilt 1 up 0", "tilt: \"up\" is not a number"},
+    {"back now", "usage: back"},
+    {"screenshot", "usage: screenshot FILE"},
+    {"expect-sound   ", "usage: expect-sound PATH"},
+    {"expect-file", "usage: expect-file PATH"},
+    {"expect-scene A B", "usage: expect-scene NAME"},
+    {"expect-visible", "usage: expect-visible NODE"},
+    {"expect-hidden", "usage: expect-hidden NODE"},
+};
+
+TEST(ScenarioScript, BadLinesAreRefusedWithTheReason) {
+    for (const Bad& b : kBad) {
+        SCOPED_TRACE(b.line);
+        ScenarioCommand c;
+        bool isCommand = false;
+        std::string error;
+        EXPECT_FALSE(splash::parseScenarioLine(b.line, 1, c, isCommand, error));
+        EXPECT_NE(error.find(b.error), std::string::npos) << error;
+    }
+}
+
+TEST(ScenarioScript, AScriptNamesTheLineOfItsFirstFault) {
+    ScenarioScript script;
+    int line = 0;
+    std::string error;
+    EXPECT_FALSE(splash::parseScenario("# demo\nwait 1\n\ntap 1,2\nfly away\nwait x\n", script, line, error));
+    EXPECT_EQ(line, 5);
+    EXPECT_NE(error.find("unknown command \"fly\""), std::string::npos);
+
+    ASSERT_TRUE(splash::parseScenario("\xEF\xBB\xBFwait 1\r\ntap a\r\n\r\n# end", script, line, error))
+        << error;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Wait);
+    EXPECT_EQ(script.commands[1].line, 2);
+}
+
+TEST(ScenarioScript, AFileThatCannotBeReadIsOneLine) {
+    ScenarioScript script;
+    std::string error;
+    EXPECT_FALSE(splash::loadScenarioFile("/nonexistent/demo.txt", script, error));
+    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot read the scenario file");
+}
+
+TEST(ScenarioScript, TheDemoScenarioParses) {
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(splash::loadScenarioFile(SPLASH_SOURCE_DIR "/scenarios/demo.txt", script, error)) << error;
+    EXPECT_FALSE(script.commands.empty());
+}
+
+}  // namespace
