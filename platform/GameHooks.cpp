@@ -2,8 +2,7 @@
 // class it needs.
 #include "GameHooks.h"
 
-#include "scene/Director.h"
-#include "scene/Scene.h"
+#include "scene/Node.h"
 
 #if __has_include("common/systemfunction/HostServices.h")
 #include "common/systemfunction/HostServices.h"
@@ -57,28 +56,6 @@ std::vector<std::string> developmentScreenNames() {
     for (const auto& entry : MainScene::sceneCreates()) names.push_back(entry.first);
 #endif
     return names;
-}
-
-bool openDevelopmentScreen(const std::string& name) {
-#ifdef SPLASH_HAS_SCREEN_LIST
-    auto& list = MainScene::sceneCreates();
-    auto it = list.find(name);
-    if (it == list.end() || !it->second) return false;
-    engine::Scene* scene = engine::Scene::createWithPhysics();
-    if (!scene) return false;
-    if (engine::Layer* layer = it->second()) scene->addChild(layer);
-    engine::Director* director = engine::Director::getInstance();
-    if (!director->getRunningScene()) {
-        director->runWithScene(scene);
-    } else {
-        director->popToRootScene();
-        director->replaceScene(scene);
-    }
-    return true;
-#else
-    (void)name;
-    return false;
-#endif
 }
 
 }  // namespace splash

@@ -15,8 +15,5 @@ void removeGameTraceHooks();
 
 // The names of the development screen list, in name order.
 std::vector<std::string> developmentScreenNames();
-// Replaces the running scene with a new scene (with physics) holding that screen; false when
-// the name is not in the list.
-bool openDevelopmentScreen(const std::string& name);
 
 }  // namespace splash

@@ -92,24 +92,6 @@ void usage(std::FILE* out) {
                  "  --help            this text\n");
 }
 
-// Runs the game's launch, then opens the screen asked for on the command line.
-class LaunchWithScreen : public engine::Application {
-public:
-    LaunchWithScreen(engine::Application& game, std::string screen)
-        : _game(game), _screen(std::move(screen)) {}
-    bool applicationDidFinishLaunching() override {
-        if (!_game.applicationDidFinishLaunching()) return false;
-        if (!_screen.empty() && !splash::openDevelopmentScreen(_screen)) return false;
-        return true;
-    }
-    void applicationDidEnterBackground() override { _game.applicationDidEnterBackground(); }
-    void applicationWillEnterForeground() override { _game.applicationWillEnterForeground(); }
-
-private:
-    engine::Application& _game;
-    std::string _screen;
-};
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return "";
@@ -219,8 +201,11 @@ int main(int argc, char** argv) {
     options.runWindow = splash::runSdlWindow;
 
     if (!screen.empty()) {
-        bool known = false;
-        for (const std::string& name : splash::developmentScreenNames()) known = known || name == screen;
+#if __has_include("AppDelegate.h")
+        const bool known = AppDelegate::setStartScreen(screen);
+#else
+        const bool known = false;
+#endif
         if (!known) {
             std::fprintf(stderr,
                          "splashmoor: no screen named %s; the development screen list has:", screen.c_str());
@@ -281,8 +266,7 @@ int main(int argc, char** argv) {
         };
     }
 
-    GameApplication game;
-    LaunchWithScreen app(game, screen);
+    GameApplication app;
     int code = 0;
     if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;
