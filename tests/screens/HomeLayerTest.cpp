@@ -182,17 +182,32 @@ TEST_F(HomeLayerTest, PlayDuringTheEntranceSwitchesAtOnceAndASecondTapIsIgnored)
     EXPECT_EQ(countOfType<ChooseLayer>(dynamic_cast<TransitionScene*>(running())->getInScene()), 1);
 }
 
+// A home screen whose play button opens another class name.
+class TargetedHome : public HomeLayer {
+public:
+    static TargetedHome* create() {
+        auto* layer = new TargetedHome();
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+    void setTarget(const std::string& name) { _playTarget = name; }
+};
+
 TEST_F(HomeLayerTest, PlayWithATargetThatIsNotAScreenStays) {
-    struct Unknown : HomeLayer {
-        void setTarget(const std::string& name) { _playTarget = name; }
-    };
-    const double t0 = start();
-    afterEntrance(t0);
+    TargetedHome* targeted = TargetedHome::create();
+    ASSERT_NE(targeted, nullptr);
+    const double t0 = runFirst(targeted);
+    runUntil(t0 + 5.0);
     for (const char* target : {"NoSuchLayer", "StudioLayer", ""}) {
-        static_cast<Unknown*>(home)->setTarget(target);
-        home->playClick();
+        targeted->setTarget(target);
+        targeted->playClick();
         game().step(2);
-        EXPECT_EQ(running()->getChildren().front(), home) << target;
+        EXPECT_EQ(running()->getChildren().front(), targeted) << target;
+        EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << target;
         EXPECT_TRUE(director()->getEventDispatcher()->isEnabled()) << target;
     }
     EXPECT_EQ(effectTimes("sound/start.mp3").size(), 3u);

@@ -54,10 +54,10 @@ class ScreenTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit ScreenTest(bool render = false) : _render(render) {}
+    explicit ScreenTest(bool render = false, Size frame = Size(640, 960)) : _render(render), _frame(frame) {}
 
     void SetUp() override {
-        _headless = std::make_unique<Headless>(Size(640, 960), _render, 7);
+        _headless = std::make_unique<Headless>(_frame, _render, 7);
         _paths = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
         CMVisibleRect::setupVisibleRect(640, 960);
@@ -133,6 +133,7 @@ protected:
 
 private:
     bool _render;
+    Size _frame;
     std::unique_ptr<Headless> _headless;
     std::vector<std::string> _paths;
     std::filesystem::path _storage;

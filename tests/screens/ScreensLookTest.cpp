@@ -14,11 +14,24 @@ namespace {
 
 class ScreensLook : public ScreenTest {
 protected:
-    ScreensLook() : ScreenTest(true) {}
+    explicit ScreensLook(Size frame = Size(640, 960)) : ScreenTest(true, frame) {}
+
+    // Frames are not drawn while time runs (only the screenshots are): big frames stay quick.
+    void SetUp() override {
+        ScreenTest::SetUp();
+        _renderer = director()->getRenderer();
+        director()->setRenderer(nullptr);
+    }
+    void TearDown() override {
+        director()->setRenderer(_renderer);
+        ScreenTest::TearDown();
+    }
 
     // Draws the running scene and keeps it as build/screenshots/<name>.png.
     void shoot(const std::string& name) {
+        director()->setRenderer(_renderer);
         image.reset(game().screenshot());  // (pooled: kept by this reference)
+        director()->setRenderer(nullptr);
         ASSERT_NE(image.get(), nullptr);
         const std::filesystem::path folder =
             std::filesystem::path(SPLASH_RES_DIR).parent_path() / "screenshots";
@@ -39,6 +52,9 @@ protected:
         return at(c.x, c.y);
     }
     RefPtr<Image> image;
+
+private:
+    Renderer* _renderer = nullptr;
 };
 
 TEST_F(ScreensLook, TheLoadingScreenWithItsFullShelves) {
@@ -97,6 +113,62 @@ TEST_F(ScreensLook, ThePickWithItsCelebration) {
     Rgb middle = at(320, 480 - 60);
     EXPECT_GT(middle.r, middle.b) << "the ice-cream card in the middle";
 }
+
+// Phones taller than 2:3 and 3:4 tablets: the layouts are fitted to the visible area, so every
+// node the screens show stays on screen; the pictures are kept to look at.
+class ScreensOnOtherFrames : public ScreensLook, public ::testing::WithParamInterface<Size> {
+protected:
+    ScreensOnOtherFrames() : ScreensLook(GetParam()) {}
+    std::string frameName() const {
+        return std::to_string(int(GetParam().width)) + "x" + std::to_string(int(GetParam().height));
+    }
+    void expectOnScreen(Node* root, const std::vector<std::string>& names) {
+        const Rect visible(director()->getVisibleOrigin(), director()->getVisibleSize());
+        for (const std::string& name : names) {
+            Node* node = findNode(root, name);
+            ASSERT_NE(node, nullptr) << name;
+            Vec2 c = worldCentre(node);
+            EXPECT_TRUE(visible.containsPoint(c)) << name << " at " << c.x << "," << c.y;
+        }
+    }
+};
+
+TEST_P(ScreensOnOtherFrames, EveryScreenFitsTheVisibleArea) {
+    LoadingLayer* loading = LoadingLayer::create();
+    double t0 = runFirst(loading);
+    runUntil(t0 + 7.0);
+    shoot("loading_" + frameName());
+    expectOnScreen(loading, {"tent", "girl", "logo", "donut0", "cupcake2", "loading_text"});
+
+    director()->replaceScene([] {
+        Scene* s = Scene::create();
+        s->addChild(HomeLayer::create());
+        return s;
+    }());
+    game().step();
+    t0 = now();
+    runUntil(t0 + 6.0);
+    shoot("home_" + frameName());
+    expectOnScreen(findOfType<HomeLayer>(running()),
+                   {"logo", "girl1", "food0", "food1", "food2", "btn_play", "btn_more", "btn_privacy"});
+
+    director()->replaceScene([] {
+        Scene* s = Scene::create();
+        s->addChild(ChooseLayer::create());
+        return s;
+    }());
+    game().step();
+    t0 = now();
+    runUntil(t0 + 3.2);
+    shoot("choose_" + frameName());
+    expectOnScreen(findOfType<ChooseLayer>(running()), {"title", "Cookie", "Icecream", "Slushy"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ScreensOnOtherFrames, ::testing::Values(Size(1080, 1920), Size(1536, 2048)),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 }  // namespace
 }  // namespace screens_test
