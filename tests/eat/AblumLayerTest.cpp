@@ -260,10 +260,10 @@ TEST_F(AblumLayerTest, CloseHoldsInputThroughOutThenLeavesAndForgetsThePermissio
     EXPECT_FALSE(inputOn());
     harness.advance(0.6f);
     EXPECT_TRUE(inputOn());
-    EXPECT_EQ(panel->getParent(), nullptr);
+    // Gone from the scene (and, with the frame's pool drained, gone altogether).
     for (Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<AblumLayer*>(child), nullptr);
     EXPECT_FALSE(RuntimePermissionManager::getInstance()->onPermissionGrantedResult != nullptr);
-    // The late answer finds nobody.
+    // The late answer finds nobody (the panel no longer exists).
     host->answerPending();
     harness.step(2);
     EXPECT_FALSE(fs::exists(storage / "Splashmoor"));

@@ -367,3 +367,26 @@ TEST(FoodPixels, CountsAlphaAbove10ThatIsNotBlackAcrossOddSizes) {
     EXPECT_EQ(countFoodPixels(target.get()), want);
     EXPECT_EQ(countFoodPixels(nullptr), 0u);
 }
+
+TEST_F(EatSpriteTest, ShippedBitePictureCrumbsAndSoundAreUsedByDefault) {
+    EatSprite* eat = EatSprite::create();
+    EXPECT_EQ(eat->eatPath, "eat.png");
+    EXPECT_EQ(eat->particlePath, "biting.plist");
+    EXPECT_EQ(eat->eatSound, "eat.mp3");
+    for (const std::string& file : {eat->eatPath, eat->particlePath, eat->eatSound})
+        EXPECT_TRUE(FileUtils::getInstance()->isFileExist(file)) << file;
+    Sprite* whole = Sprite::create("food.png");
+    whole->setPosition(Vec2(200, 300));
+    eat->addSprite(whole);
+    eat->CloneSprite();
+    scene->addChild(eat);
+    harness.step();
+    tapAt(Vec2(200, 300));
+    EXPECT_EQ(at(200.5f, 300.5f), kBackground);  // the default bite is a solid disc
+    ParticleSystem* crumbs = nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* p = dynamic_cast<ParticleSystem*>(child)) crumbs = p;
+    ASSERT_NE(crumbs, nullptr);
+    EXPECT_TRUE(crumbs->isActive());
+    EXPECT_GT(crumbs->getTotalParticles(), 0);
+}
