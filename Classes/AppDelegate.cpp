@@ -2,20 +2,13 @@
 
 #include <cstdlib>
 
+#include "LoadingLayer.h"
+#include "common/AblumLayer.h"
 #include "common/CMVisibleRect.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
 #include "common/systemfunction/STSystemFunction.h"
 #include "engine.h"
-
-#if __has_include("LoadingLayer.h")
-#include "LoadingLayer.h"
-#define SPLASH_HAS_LOADING_LAYER 1
-#endif
-#if __has_include("common/AblumLayer.h")
-#include "common/AblumLayer.h"
-#define SPLASH_HAS_ALBUM_LAYER 1
-#endif
 
 using namespace engine;
 
@@ -27,18 +20,6 @@ namespace {
 std::string& startScreen() {
     static std::string name;
     return name;
-}
-
-// The first screen: the loading screen, made directly.
-Layer* createFirstScreen() {
-#ifdef SPLASH_HAS_LOADING_LAYER
-    return LoadingLayer::create();
-#else
-    // Until the loading screen is part of the build it is reached through its list entry.
-    auto& list = MainScene::sceneCreates();
-    auto it = list.find("LoadingLayer");
-    return it == list.end() ? nullptr : it->second();
-#endif
 }
 
 }  // namespace
@@ -85,17 +66,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths({files->getDefaultResourceRootPath()});
 
-#ifdef SPLASH_HAS_ALBUM_LAYER
     AblumLayer::mailTitle = kShareTitle;
     AblumLayer::mailcontent = kShareText;
-#endif
 
     const std::string& start = startScreen();
     auto& list = MainScene::sceneCreates();
     auto entry = start.empty() ? list.end() : list.find(start);
     Scene* scene = entry != list.end() ? Scene::createWithPhysics() : Scene::create();
     if (!scene) return false;
-    Layer* first = entry != list.end() ? entry->second() : createFirstScreen();
+    // The loading screen is made directly, not through the list.
+    Layer* first = entry != list.end() ? entry->second() : LoadingLayer::create();
     if (first) scene->addChild(first);
     director->runWithScene(scene);
     return true;

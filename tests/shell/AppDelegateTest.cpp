@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "AppDelegate.h"
+#include "LoadingLayer.h"
 #include "ShellKit.h"
 #include "StepKit.h"
+#include "common/AblumLayer.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
 #include "common/systemfunction/HostServices.h"
@@ -52,13 +54,12 @@ TEST_F(Launch, StartUpSetsTheGameUpAndRunsTheFirstScreen) {
     Scene* scene = director->getRunningScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getPhysicsWorld(), nullptr);
-    const bool hasLoading = MainScene::sceneCreates().count("LoadingLayer") > 0;
-    ASSERT_EQ(scene->getChildrenCount(), hasLoading ? 1u : 0u);
-    if (hasLoading) {
-        auto* first = dynamic_cast<DynObject*>(scene->getChildren()[0]);
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->getClassInfo()->name, "LoadingLayer");
-    }
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<LoadingLayer*>(scene->getChildren()[0]), nullptr);
+
+    // The photo panel shares with the game's title and invitation.
+    EXPECT_EQ(AblumLayer::mailTitle, "Splashmoor");
+    EXPECT_EQ(AblumLayer::mailcontent, AppDelegate::kShareText);
 }
 
 TEST_F(Launch, WithoutAViewOneIsMade) {
