@@ -1,0 +1,106 @@
+#include "common/BaseDecorationLayer.h"
+
+#include "common/ActionHelper.h"
+#include "common/CategoryReader.h"
+#include "common/MyDialog.h"
+#include "common/SoundPlayer.h"
+
+using namespace engine;
+
+BaseDecorationLayer::BaseDecorationLayer() = default;
+
+BaseDecorationLayer::~BaseDecorationLayer() = default;
+
+std::vector<std::string> BaseDecorationLayer::getIconPath(const std::string& category) {
+    return CategoryReader::getIconPath(category);
+}
+
+KDS::MyBaseAdapter* BaseDecorationLayer::createAdapter(const std::string& category) {
+    return KDS::MyBaseAdapter::create(getIconPath(category));
+}
+
+Vec2 BaseDecorationLayer::iconOffset() const {
+    // Up for a column, left for a row.
+    if (_itemList && _itemList->getDirection() == ui::ScrollView::Direction::HORIZONTAL)
+        return Vec2(-kIconOffset, 0);
+    return Vec2(0, kIconOffset);
+}
+
+void BaseDecorationLayer::creatIcon(int index) {
+    if (_selectMarker && _selectMarker->getParent()) _selectMarker->removeFromParent();
+    if (index < 0 || std::size_t(index) >= categories.size()) return;
+    currentCategory = categories[std::size_t(index)];
+    if (!_itemList) return;
+    RefPtr<KDS::MyBaseAdapter> adapter(createAdapter(currentCategory));
+    _itemList->changeAdapter(adapter.get());
+    Node* container = _itemList->getInnerContainer();
+    container->setPosition(container->getPosition() + iconOffset());
+    if (adapter)
+        adapter->setItemClick(
+            [this](KDS::EventSprite* item, int i, KDS::MyScollView* list) { catagoreClick(item, i, list); });
+}
+
+void BaseDecorationLayer::showCatagore() {
+    if (!studioLayer) return;
+    studioLayer->playAction(showIconAnimation, [this] {
+        if (_itemList) {
+            RefPtr<KDS::MyScollView> list = _itemList;
+            _itemList->getInnerContainer()->runAction(Sequence::create({
+                MoveBy::create(kIconSlideTime, -iconOffset()),
+                CallFunc::create([list] {
+                    for (KDS::EventSprite* item : list->getItems())
+                        item->runAction(ActionHelper::getScaleBtnAction());
+                }),
+            }));
+        }
+        showEnd();
+    });
+}
+
+void BaseDecorationLayer::hideCatagore() {
+    if (!studioLayer) return;
+    studioLayer->playAction(hideIconAnimation, [this] { hideEnd(); });
+}
+
+void BaseDecorationLayer::showEnd() {}
+
+void BaseDecorationLayer::hideEnd() {}
+
+void BaseDecorationLayer::reset() {}
+
+void BaseDecorationLayer::catagoreClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) {
+    if (_selectMarker && item) {
+        if (_selectMarker->getParent()) _selectMarker->removeFromParent();
+        const Size size = item->getContentSize();
+        _selectMarker->setPosition(Vec2(size.width / 2, size.height / 2));
+        item->addChild(_selectMarker.get(), -1);
+    }
+    SoundPlayer::getInstance()->playEffect(kSelectionSound);
+    freeClick(item, index, list);
+}
+
+void BaseDecorationLayer::touchEnd(ui::Widget* widget) {
+    if (!widget || widget->getName() != resetBtnName) return;
+    MyDialog* dialog = MyDialog::create(resetQuestion, MyDialog::twoBtnPath);
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!dialog || !running) return;
+    dialog->setCallback([this](MyDialog*, int answer) {
+        if (answer == 0) reset();
+    });
+    running->addChild(dialog);
+}
+
+void BaseDecorationLayer::stopPrompt() {
+    BaseStepLayer::stopPrompt();
+    if (!studioLayer) return;
+    if (Node* down = studioLayer->getNodeByName("down")) {
+        down->stopAllActions();
+        down->setVisible(false);
+    }
+}
+
+void BaseDecorationLayer::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+    if (!studioLayer) return;
+    if (Node* next = studioLayer->getNodeByName("btn_next")) next->stopAllActions();
+}

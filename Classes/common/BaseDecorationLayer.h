@@ -1,0 +1,74 @@
+// The base of the screens where the player picks things from a scrolling row of icons (the
+// choice screens, the cutter screen and the decoration screens). The screen names its
+// categories and makes the item list; the base switches the list to a category, slides the icon
+// panel in and out, puts the selection marker behind a tapped item, plays the selection sound
+// and hands the tap to the screen (freeClick). It also asks the reset question.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/BaseStepLayer.h"
+#include "common/MyBaseAdapter.h"
+#include "common/MyScollView.h"
+#include "engine.h"
+
+class BaseDecorationLayer : public BaseStepLayer {
+public:
+    // How far creatIcon moves the list's container out; showCatagore brings it back.
+    static constexpr float kIconOffset = 400.0f;
+    static constexpr float kIconSlideTime = 0.5f;
+    static constexpr char kSelectionSound[] = "sound/other/category_selection_1.mp3";
+
+    BaseDecorationLayer();
+    ~BaseDecorationLayer() override;
+
+    // A plain adapter of the category's icon paths.
+    virtual KDS::MyBaseAdapter* createAdapter(const std::string& category);
+    // Switches the item list to category `index` (moved out, ready to slide in).
+    virtual void creatIcon(int index);
+    virtual std::vector<std::string> getIconPath(const std::string& category);
+    virtual void showEnd();
+    virtual void hideEnd();
+    // Called when the player confirms the reset question.
+    virtual void reset();
+    // The item-click handler of every adapter made by creatIcon.
+    virtual void catagoreClick(KDS::EventSprite* item, int index, KDS::MyScollView* list);
+    // What the screen does with a chosen item.
+    virtual void freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) = 0;
+
+    void touchEnd(engine::ui::Widget* widget) override;
+    void stopPrompt() override;
+    void onEnterTransitionDidFinish() override;
+
+    // Plays the show-icon animation; at its end the list slides back in (0.5 s).
+    void showCatagore();
+    void hideCatagore();
+
+    // The list of the current category's items (held; the screen makes, places and adds it).
+    void setItemList(KDS::MyScollView* list) { _itemList = list; }
+    KDS::MyScollView* getItemList() const { return _itemList.get(); }
+    // The picture put behind a tapped item (held).
+    void setSelectMarker(engine::Node* marker) { _selectMarker = marker; }
+    engine::Node* getSelectMarker() const { return _selectMarker.get(); }
+    const std::string& getCurrentCategory() const { return currentCategory; }
+    const std::vector<std::string>& getCategories() const { return categories; }
+
+protected:
+    // Names of the layout animations that bring the icon panel in and take it out.
+    std::string showIconAnimation = "showIcon";
+    std::string hideIconAnimation = "hideIcon";
+    // The layout button that asks the reset question, and the question.
+    std::string resetBtnName = "btn_reset";
+    std::string resetQuestion = "Are you sure you want to reset?";
+    // Category names, in display order (filled by the screen).
+    std::vector<std::string> categories;
+    std::string currentCategory;
+
+private:
+    // The container's way out (+1) and back (-1) for the list's direction.
+    engine::Vec2 iconOffset() const;
+
+    engine::RefPtr<KDS::MyScollView> _itemList;
+    engine::RefPtr<engine::Node> _selectMarker;
+};
