@@ -1,6 +1,7 @@
 // The scribble painter and its painting program.
 #include "common/Scribble.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,16 +11,60 @@ namespace {
 
 inline uint32_t mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
 
+// a + (b - a) × f / 256 on all four channels at once (two 16-bit lanes per word).
+inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ag =
+        ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// floor() without the library call (SSE2 has no rounding instruction).
+inline int floorInt(float x) {
+    const int i = int(x);
+    return i - (float(i) > x);
+}
+
+// Texel fetches at texel-space points (x right, y down the rows; texel centres at +0.5),
+// clamped to the edge, nearest or bilinear.
+struct Sampler {
+    const uint32_t* texels = nullptr;
+    int w = 0, h = 0;
+    bool smooth = false;
+
+    explicit Sampler(const Texture2D* t, bool bilinear)
+        : texels(t->getTexels()), w(t->getPixelsWide()), h(t->getPixelsHigh()), smooth(bilinear) {}
+
+    [[gnu::always_inline]] uint32_t at(float x, float y) const {
+        if (!smooth) {
+            const int i = std::clamp(floorInt(x), 0, w - 1), j = std::clamp(floorInt(y), 0, h - 1);
+            return texels[std::size_t(j) * w + i];
+        }
+        const float fx = x - 0.5f, fy = y - 0.5f;
+        const int x0 = floorInt(fx), y0 = floorInt(fy);
+        const uint32_t wx = uint32_t((fx - float(x0)) * 256.0f + 0.5f),
+                       wy = uint32_t((fy - float(y0)) * 256.0f + 0.5f);
+        const int i0 = std::clamp(x0, 0, w - 1), i1 = std::clamp(x0 + 1, 0, w - 1);
+        const int j0 = std::clamp(y0, 0, h - 1), j1 = std::clamp(y0 + 1, 0, h - 1);
+        const uint32_t* r0 = texels + std::size_t(j0) * w;
+        const uint32_t* r1 = texels + std::size_t(j1) * w;
+        if (wy == 0 || j0 == j1) return wx == 0 ? r0[i0] : lerpTexel(r0[i0], r0[i1], wx);
+        if (wx == 0) return lerpTexel(r0[i0], r1[i0], wy);
+        return lerpTexel(lerpTexel(r0[i0], r0[i1], wx), lerpTexel(r1[i0], r1[i1], wx), wy);
+    }
+};
+
 // Per span: brush texel gate, target look-up, colour from the target.
 void scribbleSpan(const FragmentProgram& p, const FragmentSpan& span, uint32_t* out, uint8_t* keep) {
     const Texture2D* target = p.getUniformTexture(Scribble::kTargetTexture);
     const Texture2D* brush = span.texture ? span.texture : p.getUniformTexture(Scribble::kBrushTexture);
-    if (!target || !brush || target->getPixelsWide() < 1 || target->getPixelsHigh() < 1) {
+    if (!target || !brush || !target->getTexels() || !brush->getTexels()) {
         std::memset(keep, 0, std::size_t(span.count));
         return;
     }
-    const float brushThreshold = p.getUniformFloat(Scribble::kBrushAlphaThreshold);
-    const float targetThreshold = p.getUniformFloat(Scribble::kTargetAlphaThreshold);
+    const float brushThreshold = p.getUniformFloat(Scribble::kBrushAlphaThreshold) * 255.0f;
+    const float targetThreshold = p.getUniformFloat(Scribble::kTargetAlphaThreshold) * 255.0f;
     const Vec2 offset = p.getUniformVec2(Scribble::kTargetOffset);
     const Vec2 brushSize = p.getUniformVec2(Scribble::kBrushSize);
     Vec2 targetSize = p.getUniformVec2(Scribble::kTargetSize);
@@ -29,19 +74,21 @@ void scribbleSpan(const FragmentProgram& p, const FragmentSpan& span, uint32_t* 
     const bool antiAlias = p.getUniformInt(Scribble::kAntiAlias) != 0;
     const float rate = p.getUniformFloat(Scribble::kSolidRate, 1.0f);
     const uint32_t dim = makeTexel(0, 0, 0, uint8_t(std::lround(std::clamp(1.0f - rate, 0.0f, 1.0f) * 255)));
-    const bool targetSmooth = target->isAntialias();
-    const float invTW = 1.0f / targetSize.x, invTH = 1.0f / targetSize.y;
+    const Sampler brushTexels(brush, span.bilinear), targetTexels(target, target->isAntialias());
+    const float bw = float(brushTexels.w), bh = float(brushTexels.h);
+    // Target texels per target point.
+    const float sx = float(targetTexels.w) / targetSize.x, sy = float(targetTexels.h) / targetSize.y;
     for (int i = 0; i < span.count; ++i) {
-        const uint32_t b = FragmentProgram::sample(brush, span.u[i], span.v[i], span.bilinear);
+        const float u = span.u[i], v = span.v[i];
+        const uint32_t b = brushTexels.at(u * bw, v * bh);
         const uint32_t ba = texelA(b);
-        if (float(ba) <= brushThreshold * 255.0f) {
+        if (float(ba) <= brushThreshold) {
             keep[i] = 0;
             continue;
         }
-        const float tu = (offset.x + span.u[i] * brushSize.x) * invTW;
-        const float tv = (offset.y + span.v[i] * brushSize.y) * invTH;
-        const uint32_t t = FragmentProgram::sample(target, tu, tv, targetSmooth);
-        if (float(texelA(t)) < targetThreshold * 255.0f) {
+        const uint32_t t =
+            targetTexels.at((offset.x + u * brushSize.x) * sx, (offset.y + v * brushSize.y) * sy);
+        if (float(texelA(t)) < targetThreshold) {
             keep[i] = 0;
             continue;
         }
@@ -49,9 +96,9 @@ void scribbleSpan(const FragmentProgram& p, const FragmentSpan& span, uint32_t* 
             out[i] = dim;
             continue;
         }
-        const uint32_t v = span.color[i];
-        uint32_t r = mul255(texelR(v), texelR(t)), g = mul255(texelG(v), texelG(t));
-        uint32_t bl = mul255(texelB(v), texelB(t)), a = mul255(texelA(v), texelA(t));
+        const uint32_t c = span.color[i];
+        uint32_t r = mul255(texelR(c), texelR(t)), g = mul255(texelG(c), texelG(t));
+        uint32_t bl = mul255(texelB(c), texelB(t)), a = mul255(texelA(c), texelA(t));
         if (antiAlias) {
             r = mul255(r, ba);
             g = mul255(g, ba);

@@ -16,8 +16,9 @@ class AddSauceTest : public Stage {
 protected:
     void SetUp() override {
         Stage::SetUp();
-        picture("sauce_food.png", 60, 300,
-                [](int x, int row) { return x != 30 && row >= 100 ? Color4B(240, 200, 150, 255) : Color4B(0, 0, 0, 0); });
+        picture("sauce_food.png", 60, 300, [](int x, int row) {
+            return x != 30 && row >= 100 ? Color4B(240, 200, 150, 255) : Color4B(0, 0, 0, 0);
+        });
         solid("sauce_drop.png", 4, 4, Color4B(120, 40, 20, 255));
         plate = food("sauce_food.png", kFoodOrigin);
         sauce = AddSauce::create();

@@ -113,9 +113,12 @@ TEST_F(ScribbleNodeTest, BrushTypesBlendAsTabled) {
         BlendFunc want;
     };
     const Case cases[] = {
-        {0, false, {F::ONE, F::ZERO}},          {0, true, {F::ONE, F::ONE_MINUS_SRC_ALPHA}},
-        {1, false, {F::ONE, F::ONE_MINUS_SRC_ALPHA}}, {2, false, {F::SRC_ALPHA, F::ONE_MINUS_SRC_ALPHA}},
-        {3, false, {F::ZERO, F::SRC_ALPHA}},    {4, true, {F::ZERO, F::ZERO}},
+        {0, false, {F::ONE, F::ZERO}},
+        {0, true, {F::ONE, F::ONE_MINUS_SRC_ALPHA}},
+        {1, false, {F::ONE, F::ONE_MINUS_SRC_ALPHA}},
+        {2, false, {F::SRC_ALPHA, F::ONE_MINUS_SRC_ALPHA}},
+        {3, false, {F::ZERO, F::SRC_ALPHA}},
+        {4, true, {F::ZERO, F::ZERO}},
     };
     solid("sn_brush2.png", 2, 2, Color4B::WHITE);
     for (const Case& c : cases) {
@@ -167,7 +170,7 @@ TEST_F(ScribbleNodeTest, KeepBrushScalesTheCanvasByTheStampsAlpha) {
         int middleLeft, ringLeft, middleRight, ringRight;
     };
     const Case cases[] = {
-        {"sn_white.png", true, 255, 128, 255, 128},  // opaque target: the brush's own alpha
+        {"sn_white.png", true, 255, 128, 255, 128},   // opaque target: the brush's own alpha
         {"sn_white.png", false, 255, 255, 255, 255},  // without anti-aliasing the target's alpha only
         {"sn_half.png", false, 255, 255, 0, 0},       // kept only where the target is opaque
     };
@@ -243,7 +246,8 @@ TEST_F(ScribbleNodeTest, AlphaThresholdsHoldPixelsBack) {
 TEST_F(ScribbleNodeTest, StrokeStampsEveryQuarterBrushWidth) {
     // A 40 x 40 brush whose only visible texel is (20, 20): each stamp paints the one pixel at
     // its centre.
-    picture("sn_dot40.png", 40, 40, [](int x, int row) { return x == 20 && row == 20 ? Color4B::WHITE : kNone; });
+    picture("sn_dot40.png", 40, 40,
+            [](int x, int row) { return x == 20 && row == 20 ? Color4B::WHITE : kNone; });
     solid("sn_white.png", 200, 60, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(200, 60));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
