@@ -451,3 +451,22 @@ TEST(SessionRecorder, InputsBecomeCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Trace, ScreensAreNamedByTheirClassWithoutNamespaces) {
+    Headless headless;
+    Scene* scene = Scene::create();
+    EXPECT_EQ(Trace::screenName(scene), "Scene");  // no screen: the scene itself
+    scene->addChild(Node::create());
+    scene->addChild(LayerColor::create(Color4B(1, 2, 3, 255)));
+    scene->addChild(createPooled<TinyScreen>());
+    EXPECT_EQ(Trace::screenName(scene), "LayerColor");  // the first layer
+    // The game says which nodes are its screens.
+    Trace::setScreenProbe([](Node* node) { return dynamic_cast<TinyScreen*>(node) != nullptr; });
+    EXPECT_EQ(Trace::screenName(scene), "TinyScreen");
+    Trace::setScreenProbe(nullptr);
+    EXPECT_EQ(Trace::screenName(nullptr), "");
+}
+
+}  // namespace
