@@ -60,13 +60,16 @@ void BaseMakeLayer::showBowl() {
         bowl->setOpacity(0);
         restore = [bowl] { bowl->setOpacity(255); };
     }
+    // Copies: the helpers move the node to its start before they read the target.
+    const Vec2 bowlPlace = bowl->getPosition();
     if (Node* rim = node("bowlUp")) {
         if (rim->getParent()) rim->getParent()->reorderChild(rim, 3);
-        ActionHelper::showBezier(bowl, bowl->getPosition(), ActionHelper::show_from_left, restore, 0.9f);
-        ActionHelper::showBezier(rim, rim->getPosition(), ActionHelper::show_from_left, nullptr, 0.9f);
+        const Vec2 rimPlace = rim->getPosition();
+        ActionHelper::showBezier(bowl, bowlPlace, ActionHelper::show_from_left, restore, 0.9f);
+        ActionHelper::showBezier(rim, rimPlace, ActionHelper::show_from_left, nullptr, 0.9f);
         rim->setVisible(true);
     } else {
-        ActionHelper::showBackInOut(bowl, bowl->getPosition(), ActionHelper::show_from_left, restore, 0.95f);
+        ActionHelper::showBackInOut(bowl, bowlPlace, ActionHelper::show_from_left, restore, 0.95f);
         bowl->setRotation(200);
         bowl->runAction(EaseBackInOut::create(RotateTo::create(0.95f, 360)));
     }
