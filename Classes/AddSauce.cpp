@@ -39,6 +39,13 @@ constexpr int kRunActionTag = 7301;
 
 AddSauce* AddSauce::create() { return createPooled<AddSauce>(); }
 
+AddSauce::~AddSauce() {
+    // Running drops call back into this node: stop them, even when the node goes without a
+    // cleanup (the action manager would keep them alive and running).
+    for (Node* layer : getChildren())
+        for (Node* drop : layer->getChildren()) drop->stopAllActions();
+}
+
 bool AddSauce::init() {
     if (!Node::init()) return false;
     _backStatic = Node::create();

@@ -20,6 +20,7 @@ public:
     static constexpr float kRefillBelowTop = 150;
 
     static AddSauce* create();
+    ~AddSauce() override;
     bool init() override;
 
     // Measures the parent (the food picture) at its content size; nothing without a parent.

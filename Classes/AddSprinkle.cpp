@@ -79,8 +79,9 @@ bool AddSprinkle::onTouchBegan(Touch* touch, Event*) {
 void AddSprinkle::onTouchEnded(Touch* touch, Event*) {
     Vec2 p;
     if (!touch || !inArea(touch->getLocation(), &p)) return;
+    RefPtr<AddSprinkle> keep(this);  // the callback may take the shaker away
     if (shakeCallBack) shakeCallBack(touch);
-    sprinkle(p);
+    if (getParent()) sprinkle(p);
 }
 
 void AddSprinkle::columnRange(int& first, int& last) const {

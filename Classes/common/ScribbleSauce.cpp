@@ -76,6 +76,7 @@ void ScribbleSauce::report(Touch* touch, int phase) {
 
 bool ScribbleSauce::onTouchBegan(Touch* touch, Event*) {
     if (!touch || _enable == 0) return false;
+    RefPtr<ScribbleSauce> keep(this);  // the callback may take the canvas away
     report(touch, kPhaseBegan);
     if (_touchBeginPaint && _brush && _isPaint) stamp({convertToNodeSpace(touch->getLocation())}, true);
     return true;
@@ -83,6 +84,7 @@ bool ScribbleSauce::onTouchBegan(Touch* touch, Event*) {
 
 void ScribbleSauce::onTouchMoved(Touch* touch, Event*) {
     if (!touch || !_isPaint || !_brush) return;
+    RefPtr<ScribbleSauce> keep(this);
     report(touch, kPhaseMoved);
     std::vector<Vec2> points;
     for (const Vec2& p : ScribbleNode::strokePoints(touch->getPreviousLocation(), touch->getLocation(), 1))

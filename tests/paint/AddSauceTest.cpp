@@ -232,3 +232,21 @@ TEST_F(AddSauceTest, UnmeasuredSauceLetsEverythingFall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AddSauceTest, RunningDropsStopWhenTheSauceGoesWithoutCleanup) {
+    sauce->paint(at(10, 280));
+    sauce->paint(at(20, 280));
+    harness.step();  // out of the release pool: the parent holds the only reference
+    RefPtr<Node> drop = sauce->getFrontFlowingLayer()->getChildren()[0];
+    ASSERT_GT(drop->getNumberOfRunningActions(), 0u);
+    sauce->retain();
+    sauce->removeFromParentAndCleanup(false);
+    sauce->release();
+    harness.step();  // the release pool lets it go at the end of the frame
+    EXPECT_EQ(drop->getNumberOfRunningActions(), 0u);
+    harness.advance(0.5f);  // nothing calls back into the freed node
+}
+
+}  // namespace

@@ -289,6 +289,18 @@ TEST_F(AddSprinkleTest, MissingPicturesLogOnceAndScatterNothing) {
     EXPECT_EQ(shakes, 2);
 }
 
+TEST_F(AddSprinkleTest, ShakeCallbackMayRemoveTheShaker) {
+    AddSprinkle* s = dome();
+    s->shakeCallBack = [&](Touch*) {
+        ++shakes;
+        s->removeFromParent();
+    };
+    harness.tap(world(60, 95));
+    EXPECT_EQ(shakes, 1);
+    harness.tap(world(60, 95));
+    EXPECT_EQ(shakes, 1);
+}
+
 TEST_F(AddSprinkleTest, UnmeasuredShakerIgnoresTouches) {
     picture("spr_dome.png", 50, 50, [](int, int) { return kDough; });
     plate = food("spr_dome.png", kFoodOrigin);

@@ -173,6 +173,26 @@ TEST_F(TouchCanvasTest, FreeCanvasPaintsOnBeganOnlyWhenAsked) {
     EXPECT_EQ(paintedCount(t), 0);
 }
 
+TEST_F(TouchCanvasTest, CallbacksMayRemoveTheirCanvas) {
+    ScribbleSauce* free = sauce();
+    free->setPaint(true);
+    free->setTouchBeginEnable(true);
+    free->setTouchCallBack([&](Touch*, int phase) {
+        phases.push_back(phase);
+        free->removeFromParent();
+    });
+    harness.drag(Vec2(120, 230), Vec2(140, 230), 2);
+    EXPECT_EQ(phases, std::vector<int>{0});
+
+    ScribbleWithCallBack* revealer = revealing();
+    revealer->setTouchCallBack([&](Touch*, int phase) {
+        phases.push_back(phase);
+        if (phase == ScribbleWithCallBack::kPhaseMoved) revealer->removeFromParent();
+    });
+    harness.drag(Vec2(120, 230), Vec2(140, 230), 2);
+    EXPECT_EQ(phases, (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(TouchCanvasTest, FreeCanvasDisabledTakesNoTouches) {
     ScribbleSauce* c = sauce();
     c->setPaint(true);
