@@ -154,7 +154,14 @@ void Scribble::setBrush(Texture2D* texture) {
     if (!brush) return;
     brush->setAnchorPoint(Vec2(0.5f, 0.5f));
     brush->setFragmentProgram(_program.get());
-    if (_program) _program->setUniformTexture(kBrushTexture, texture);
+    if (_program) {
+        // Attaching the program: nothing held back by alpha, the target's own colour.
+        _program->setUniformTexture(kBrushTexture, texture);
+        _program->setUniformFloat(kBrushAlphaThreshold, 0);
+        _program->setUniformFloat(kTargetAlphaThreshold, 0);
+        _program->setUniformInt(kSolid, 1);
+        _program->setUniformFloat(kSolidRate, 1);
+    }
     applyBlend();
 }
 

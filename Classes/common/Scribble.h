@@ -41,7 +41,8 @@ public:
     // The blending a brush type uses.
     static engine::BlendFunc blendFor(int type, bool antiAliasing);
 
-    // The brush picture (a new brush sprite carrying the program); null takes the brush away.
+    // The brush picture (a new brush sprite carrying the program, whose thresholds go back to 0
+    // and which paints solid again); null takes the brush away.
     void setBrush(engine::Texture2D* texture);
     engine::Sprite* getBrush() const { return _brush.get(); }
     void setBrushType(int type);

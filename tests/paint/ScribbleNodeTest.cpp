@@ -241,6 +241,11 @@ TEST_F(ScribbleNodeTest, AlphaThresholdsHoldPixelsBack) {
     EXPECT_EQ(alphaAt(t, 8, 10), 0);  // middle, faint target
     EXPECT_EQ(pixel(t, 11, 10), kBlue);
     EXPECT_EQ(alphaAt(t, 13, 10), 0);  // ring
+    // A new brush attaches the program afresh: no thresholds any more.
+    ASSERT_TRUE(n->useBrush("sn_ring.png", Scribble::eBrush));
+    n->paint(Vec2(110, 210));
+    EXPECT_EQ(alphaAt(t, 13, 10), 255);
+    EXPECT_EQ(alphaAt(t, 8, 10), 100);
 }
 
 TEST_F(ScribbleNodeTest, StrokeStampsEveryQuarterBrushWidth) {
