@@ -11,6 +11,7 @@ using namespace engine;
 BaseMakeLayer::BaseMakeLayer() = default;
 
 BaseMakeLayer::~BaseMakeLayer() {
+    for (auto& fall : _falls) fall->setFrameStatus(nullptr);
     if (_mixAction) _mixAction->release();
 }
 
@@ -103,6 +104,7 @@ DragFall* BaseMakeLayer::createDraOperate(Node* ingredient) {
         moveToTarget(c, l);
     });
     ++_ingredientCount;
+    _falls.push_back(fall);
     if (ingredient) {
         ingredient->addComponent(fall);
         if (studioLayer) {

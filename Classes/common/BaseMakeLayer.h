@@ -98,4 +98,8 @@ protected:
     std::vector<OperateListner*> _stirListeners;    // held by the spoon mover
     engine::Vec2 _spoonHome;
     bool _spoonHomeKnown = false;
+    // Every drag-and-pour component made here. Their pose readers hold the layout's timeline,
+    // whose tracks hold the ingredients that hold the components: the screen breaks that circle
+    // when it goes.
+    std::vector<engine::RefPtr<DragFall>> _falls;
 };

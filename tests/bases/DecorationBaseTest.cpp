@@ -197,3 +197,32 @@ TEST_F(DecorationBase, PromptNextButtonAndHiding) {
 }
 
 }  // namespace
+
+namespace {
+
+class DecorationLifetime : public basestest::Stage {};
+
+TEST_F(DecorationLifetime, AScreenWithAChosenItemLeavesNothingBehind) {
+    auto cycle = [&] {
+        engine::Scene* next = engine::Scene::create();
+        auto* screen = dynamic_cast<DecorationProbe*>(DecorationProbe::createObject());
+        next->addChild(screen);
+        engine::Director::getInstance()->replaceScene(next);
+        harness.step(2);
+        screen->creatIcon(0);
+        screen->showCatagore();
+        harness.advance(1.2f);
+        harness.tap(world(screen->getItemList()->getItems()[1]));
+        screen->creatIcon(1);
+        harness.step();
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        harness.step(3);
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    };
+    cycle();
+    const std::size_t live = engine::Ref::liveCount();
+    cycle();
+    EXPECT_EQ(engine::Ref::liveCount(), live);
+}
+
+}  // namespace

@@ -271,8 +271,9 @@ TEST_F(Lists, DragAlongAColumnScrollsAndLeavesTheItemInPlace) {
 
 TEST_F(Lists, ChangeAdapterDropsTheOldItemsAndStartsAfresh) {
     MyScollView* list = makeList(300, 100, true);
-    SizedAdapter* first = recordingAdapter({Size(100, 80), Size(100, 80), Size(100, 80), Size(100, 80)});
-    list->setAdapter(first);
+    engine::RefPtr<SizedAdapter> first(
+        recordingAdapter({Size(100, 80), Size(100, 80), Size(100, 80), Size(100, 80)}));
+    list->setAdapter(first.get());
     harness.step();  // the items are no longer in the release pool
     std::vector<engine::RefPtr<EventSprite>> old(list->getItems().begin(), list->getItems().end());
     list->setContentOffset(Vec2(-50, 0));

@@ -474,3 +474,32 @@ TEST(DragFallComponent, MadeByNameWithItsDragSubComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+class MakeBaseLifetime : public basestest::Stage {};
+
+TEST_F(MakeBaseLifetime, APouredScreenLeavesNothingBehind) {
+    // One screen: an ingredient poured, the spoon in; then the scene is replaced.
+    auto cycle = [&] {
+        engine::Scene* next = engine::Scene::create();
+        auto* screen = dynamic_cast<MakeProbe*>(MakeProbe::createObject());
+        next->addChild(screen);
+        engine::Director::getInstance()->replaceScene(next);
+        harness.step(2);
+        DragFall* fall = screen->createDraOperate(screen->find("flour"));
+        dragTo(world(screen->find("flour")), Vec2(320, 520), 12);
+        harness.advance(0.5f);
+        fall->dispatcherEvent(FallThingfallEnd);
+        harness.advance(1.5f);
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        harness.step(3);
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    };
+    cycle();
+    const std::size_t live = engine::Ref::liveCount();
+    cycle();
+    EXPECT_EQ(engine::Ref::liveCount(), live);
+}
+
+}  // namespace
