@@ -1,6 +1,9 @@
 // Slide-ins and slide-outs by screen edge, the demonstration moves, tree helpers and fitting.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "common/ActionHelper.h"
 #include "common/CMVisibleRect.h"
 #include "common/TramaHelper.h"
@@ -67,6 +70,93 @@ TEST_F(Screen, ShowBackInOutArrivesOnTimeAndCallsBack) {
     EXPECT_EQ(called, 1);
     EXPECT_NEAR(n->getPositionX(), 320, 1e-3);
     EXPECT_NEAR(n->getPositionY(), 480, 1e-3);
+}
+
+TEST_F(Screen, EveryEdgeSlideStartsOutsideArrivesOnTimeAndCallsBackOnce) {
+    using Slide = std::function<void(Node*, const Vec2&, int, std::function<void()>, float)>;
+    struct Case {
+        const char* name;
+        Slide slide;
+    };
+    const Case cases[] = {
+        {"showBackInOut", [](Node* n, const Vec2& t, int d, std::function<void()> cb,
+                             float s) { ActionHelper::showBackInOut(n, t, d, std::move(cb), s); }},
+        {"showBouce", [](Node* n, const Vec2& t, int d, std::function<void()> cb,
+                         float s) { ActionHelper::showBouce(n, t, d, std::move(cb), s); }},
+        {"show", [](Node* n, const Vec2& t, int d, std::function<void()> cb,
+                    float s) { ActionHelper::show(n, t, d, std::move(cb), s, 0.3f); }},
+    };
+    const Vec2 target(200, 300);
+    for (const auto& c : cases) {
+        for (int direction = 0; direction < 4; ++direction) {
+            Node* n = box(scene, Vec2(0, 0));
+            int called = 0;
+            c.slide(
+                n, target, direction, [&] { ++called; }, 0.8f);
+            const Rect outside = TramaHelper::getNodeRectInWorld(n);
+            const float eps = 1e-3f;
+            EXPECT_TRUE(outside.getMaxX() <= eps || outside.getMinX() >= 640 - eps ||
+                        outside.getMaxY() <= eps || outside.getMinY() >= 960 - eps)
+                << c.name << " direction " << direction;
+            app.advance(0.7f);
+            EXPECT_EQ(called, 0) << c.name << " direction " << direction;
+            app.advance(0.15f);
+            EXPECT_EQ(called, 1) << c.name << " direction " << direction;
+            EXPECT_NEAR(n->getPositionX(), target.x, 1e-3) << c.name << " direction " << direction;
+            EXPECT_NEAR(n->getPositionY(), target.y, 1e-3) << c.name << " direction " << direction;
+            app.advance(1.0f);
+            EXPECT_EQ(called, 1) << c.name << " direction " << direction;
+            n->removeFromParent();
+        }
+    }
+}
+
+TEST_F(Screen, PromptLoopsPassThroughTheirStepsAndRepeat) {
+    Node* bob = box(scene, Vec2(100, 100));
+    Node* squash = box(scene, Vec2(300, 100));
+    bob->runAction(ActionHelper::createUpDownPrompt());
+    squash->runAction(ActionHelper::createRollScaleAction());
+    struct Step {
+        float at;  // seconds since the start
+        float bobY, scaleX, scaleY;
+    };
+    const Step steps[] = {{0.2f, NAN, 1.08f, 0.9f}, {0.35f, 110, NAN, NAN}, {0.4f, NAN, 0.9f, 1.08f},
+                          {0.6f, NAN, 1.0f, 1.0f},  {0.7f, 100, NAN, NAN},  {1.05f, 110, NAN, NAN},
+                          {1.2f, NAN, 1.0f, 1.0f},  {1.4f, 100, NAN, NAN}};
+    float now = 0;
+    for (const auto& s : steps) {
+        app.advance(s.at - now);
+        now = s.at;
+        if (!std::isnan(s.bobY)) {
+            EXPECT_NEAR(bob->getPositionY(), s.bobY, 0.5f) << "at " << s.at;
+        }
+        if (!std::isnan(s.scaleX)) {
+            EXPECT_NEAR(squash->getScaleX(), s.scaleX, 0.01f) << "at " << s.at;
+            EXPECT_NEAR(squash->getScaleY(), s.scaleY, 0.01f) << "at " << s.at;
+        }
+    }
+}
+
+TEST_F(Screen, BezierDemonstrationArcsOverTheHigherEndAndFadesBetweenRounds) {
+    Node* hand = box(scene, Vec2(0, 0));
+    hand->setVisible(false);
+    const Vec2 from(100, 200), to(300, 100);
+    ActionHelper::runBezierMoveHideAction(hand, from, to, 1.0f);
+    EXPECT_TRUE(hand->isVisible());
+    app.step();
+    EXPECT_EQ(hand->getOpacity(), 255);
+    app.advance(0.5f - 1.0f / 60);
+    // Both control points at ((100 + 300) / 2, max(200, 100) + 160): halfway is 3/4 of the way up.
+    const Vec2 c(200, 360);
+    const Vec2 half = from * 0.125f + c * 0.75f + to * 0.125f;
+    EXPECT_NEAR(hand->getPositionX(), half.x, 2.0f);
+    EXPECT_NEAR(hand->getPositionY(), half.y, 2.0f);
+    app.advance(0.55f);
+    EXPECT_NEAR(hand->getPositionX(), to.x, 1e-3);
+    EXPECT_EQ(hand->getOpacity(), 0);
+    app.advance(2.7f);  // the next round starts back at `from`
+    EXPECT_EQ(hand->getOpacity(), 255);
+    EXPECT_LT(hand->getPositionX(), 120);
 }
 
 TEST_F(Screen, HideToTheLeftRemovesAndCallsBackOnce) {
