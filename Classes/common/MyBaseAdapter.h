@@ -19,7 +19,7 @@ using ItemClickCallback = std::function<void(EventSprite*, int, MyScollView*)>;
 class MyBaseAdapter : public engine::Ref {
 public:
     static MyBaseAdapter* create(const std::vector<std::string>& paths);
-    virtual bool init(const std::vector<std::string>& paths);
+    bool init(const std::vector<std::string>& paths);
 
     // A new item made from path `index` (callers pass only indices below getCount()). A missing
     // picture gives an empty item, so that the list's indices still match the paths.
