@@ -37,8 +37,9 @@ void ActionHelper::setStartPostion(Node* node, const Vec2& target, int direction
     node->setPosition(outsidePoint(node, target, direction));
 }
 
-void ActionHelper::slideIn(Node* node, const Vec2& target, int direction, ActionInterval* eased,
+void ActionHelper::slideIn(Node* node, const Vec2& targetIn, int direction, ActionInterval* eased,
                            std::function<void()> callback) {
+    const Vec2 target = targetIn;  // a copy: the caller may pass the node's own position
     setStartPostion(node, target, direction);
     node->runAction(Sequence::create({eased, callback ? CallFunc::create(std::move(callback)) : nullptr}));
 }
@@ -64,9 +65,10 @@ void ActionHelper::show(Node* node, const Vec2& target, int direction, std::func
             std::move(callback));
 }
 
-void ActionHelper::showBezier(Node* node, const Vec2& target, int direction, std::function<void()> callback,
+void ActionHelper::showBezier(Node* node, const Vec2& targetIn, int direction, std::function<void()> callback,
                               float duration) {
     if (!node) return;
+    const Vec2 target = targetIn;  // a copy: the caller may pass the node's own position
     const Size content = node->getContentSize();
     const Vec2 anchor = node->getAnchorPoint();
     const float visibleWidth = Director::getInstance()->getVisibleSize().width;

@@ -311,3 +311,16 @@ TEST(Fitting, RealDesignSizeAndOffset) {
         EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(c.w, c.h));
     }
 }
+
+TEST_F(Screen, EntrancesToTheNodesOwnPositionArriveThere) {
+    // Passing the node's own position (a reference into the node) must still mean "come back here".
+    Node* a = box(scene, Vec2(300, 400));
+    ActionHelper::showBezier(a, a->getPosition(), 2, nullptr, 1.0f);
+    Node* b = box(scene, Vec2(200, 500));
+    ActionHelper::showBackInOut(b, b->getPosition(), 3, nullptr, 0.9f);
+    app.advance(1.05f);
+    EXPECT_NEAR(a->getPositionX(), 300, 1e-3);
+    EXPECT_NEAR(a->getPositionY(), 400, 1e-3);
+    EXPECT_NEAR(b->getPositionX(), 200, 1e-3);
+    EXPECT_NEAR(b->getPositionY(), 500, 1e-3);
+}
