@@ -41,13 +41,13 @@ bool ScribbleWithCallBack::onTouchBegan(Touch* touch, Event*) {
 }
 
 void ScribbleWithCallBack::onTouchMoved(Touch* touch, Event*) {
-    if (!_enabled || !touch || !_movedPaint) return;
+    if (!touch || !_movedPaint) return;
     paint(touch->getLocation(), touch->getPreviousLocation());
     report(touch, kPhaseMoved);
 }
 
 void ScribbleWithCallBack::onTouchEnded(Touch* touch, Event*) {
-    if (!_enabled || !touch || !_endedPaint) return;
+    if (!touch || !_endedPaint) return;
     paint(touch->getLocation());
     report(touch, kPhaseEnded);
 }

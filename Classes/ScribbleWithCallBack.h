@@ -17,7 +17,7 @@ public:
     ~ScribbleWithCallBack() override;
     bool init(const engine::Size& size) override;
 
-    // Off: touches are not taken (a touch already taken gets no more painting or reports).
+    // Off: new touches are not taken; a touch already taken still paints and reports to its end.
     void setEnable(bool enabled) { _enabled = enabled; }
     bool isEnable() const { return _enabled; }
     void setBeganPaint(bool on) { _beganPaint = on; }

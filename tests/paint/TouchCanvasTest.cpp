@@ -110,6 +110,28 @@ TEST_F(TouchCanvasTest, RevealingCanvasFlags) {
     EXPECT_EQ(belowBegan, 1);
 }
 
+TEST_F(TouchCanvasTest, RevealingCanvasSwitchedOffMidTouchFinishesThatTouch) {
+    ScribbleWithCallBack* c = revealing();
+    const RenderTarget* t = c->getCanvas()->getTarget();
+    c->setTouchCallBack([&](Touch*, int phase) {
+        phases.push_back(phase);
+        c->setEnable(false);  // only the next touch is refused
+    });
+    harness.touchDown(Vec2(120, 230));
+    harness.step();
+    harness.touchMove(Vec2(140, 230));
+    harness.step();
+    harness.touchUp(Vec2(160, 230));
+    harness.step();
+    EXPECT_EQ(phases, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(alphaAt(t, 30, 30), 255);  // the move painted
+    EXPECT_EQ(alphaAt(t, 60, 30), 255);  // the end painted
+    phases.clear();
+    harness.tap(Vec2(120, 230));
+    EXPECT_TRUE(phases.empty());
+    EXPECT_EQ(belowBegan, 1);
+}
+
 TEST_F(TouchCanvasTest, RevealingCanvasListenerGoesWithTheNode) {
     ScribbleWithCallBack* c = revealing();
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
