@@ -75,9 +75,9 @@ void ScribbleSauce::report(Touch* touch, int phase) {
 }
 
 bool ScribbleSauce::onTouchBegan(Touch* touch, Event*) {
-    if (!touch || _enable == 0) return false;
+    if (!touch) return false;
     RefPtr<ScribbleSauce> keep(this);  // the callback may take the canvas away
-    report(touch, kPhaseBegan);
+    if (_enable != 0) report(touch, kPhaseBegan);
     if (_touchBeginPaint && _brush && _isPaint) stamp({convertToNodeSpace(touch->getLocation())}, true);
     return true;
 }

@@ -29,7 +29,7 @@ public:
     const engine::Color4B& getDrawColor() const { return _drawColor; }
     void setBrushScale(float scale) { _brushScale = scale; }
     float getBrushScale() const { return _brushScale; }
-    // 0: touches are not taken.
+    // 0: a touch's beginning is not reported (it still paints and reports its moves and end).
     void setEnabel(float value) { _enable = value; }
     float getEnabel() const { return _enable; }
     // Whether a touch paints where it lands (otherwise only where it moves).

@@ -215,14 +215,23 @@ TEST_F(TouchCanvasTest, CallbacksMayRemoveTheirCanvas) {
     EXPECT_EQ(phases, (std::vector<int>{0, 1, 2}));
 }
 
-TEST_F(TouchCanvasTest, FreeCanvasDisabledTakesNoTouches) {
+TEST_F(TouchCanvasTest, FreeCanvasEnableValueZeroSilencesOnlyTheBeganReport) {
     ScribbleSauce* c = sauce();
+    const RenderTarget* t = c->getCanvas()->getTarget();
     c->setPaint(true);
+    c->setTouchBeginEnable(true);
     c->setEnabel(0);
     EXPECT_EQ(c->getEnabel(), 0);
-    harness.drag(Vec2(120, 230), Vec2(140, 230), 2);
+    harness.touchDown(Vec2(120, 230));  // canvas (20, 30): stamped, not reported
+    harness.step();
     EXPECT_TRUE(phases.empty());
-    EXPECT_EQ(paintedCount(c->getCanvas()->getTarget()), 0);
+    EXPECT_EQ(paintedColumns(t, 30), (std::vector<int>{18, 19, 20, 21}));
+    harness.touchMove(Vec2(140, 230));
+    harness.step();
+    harness.touchUp(Vec2(140, 230));
+    harness.step();
+    EXPECT_EQ(phases, (std::vector<int>{1, 2}));
+    EXPECT_EQ(alphaAt(t, 35, 30), 255);
 }
 
 TEST_F(TouchCanvasTest, FreeCanvasPaintIsOneUntintedStamp) {
