@@ -294,8 +294,13 @@ void BaseMakeLayer::showSpoon() {
     if (_spoonEnterListener) _spoonMover->removeListner(_spoonEnterListener);
     _spoonEnterListener = _spoonMover->addListners(
         ComponentTouchMove, [this](LQComponent* c, OperateListner* l) { spoonEntered(c, l); });
+    // Its layout place, kept from the first time: a later round finds the spoon sent off-screen.
+    if (!_spoonHomeKnown) {
+        _spoonHome = spoon->getPosition();
+        _spoonHomeKnown = true;
+    }
     ActionHelper::showBackInOut(
-        spoon, spoon->getPosition(), ActionHelper::show_from_right, [this] { spoonArrived(); }, 0.9f);
+        spoon, _spoonHome, ActionHelper::show_from_right, [this] { spoonArrived(); }, 0.9f);
     spoon->setVisible(true);
 }
 

@@ -328,6 +328,20 @@ TEST_F(MakeBase, MixEndMovesTheBowlAndSendsTheSpoonAwayWithOrWithoutParticles) {
     }
 }
 
+TEST_F(MakeBase, ASecondRoundBringsTheSpoonBackToItsPlace) {
+    // A screen that pours a second set of ingredients calls showSpoon again after the spoon left.
+    const Vec2 place = node("spoon")->getPosition();
+    for (int round = 0; round < 2; ++round) {
+        screen->showSpoon();
+        harness.advance(1.0f);
+        EXPECT_EQ(node("spoon")->getPosition(), place) << "round " << round;
+        EXPECT_TRUE(screen->getSpoonMover()->isEnabled());
+        screen->mixEnd(nullptr, nullptr);
+        harness.advance(0.65f);
+        EXPECT_GT(world(node("spoon")).x, 640);
+    }
+}
+
 TEST_F(MakeBase, BowlEntrance) {
     screen->showBowl();
     engine::Node* bowl = node("bowl");
