@@ -261,6 +261,10 @@ void BaseMakeLayer::showSpoon() {
             _frameChanger->addListners(FrameChangeeEnd,
                                        [this](LQComponent* c, OperateListner* l) { mixEnd(c, l); });
         }
+    } else if (_frameChanger && _frameChanger->getCurrentIndex() >= 0 &&
+               _frameChanger->getCurrentIndex() >= int(_frameChanger->getFrames().size()) - 1) {
+        // A new round after a finished one: the pictures start again, or stirring could never end.
+        _frameChanger->setFrameFile(_mixFrameFiles);
     }
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     if (batter && !_waveContainer && batter->getParent()) {

@@ -328,7 +328,7 @@ TEST_F(MakeBase, MixEndMovesTheBowlAndSendsTheSpoonAwayWithOrWithoutParticles) {
     }
 }
 
-TEST_F(MakeBase, ASecondRoundBringsTheSpoonBackToItsPlace) {
+TEST_F(MakeBase, ASecondRoundBringsTheSpoonBackAndStirsToTheEndAgain) {
     // A screen that pours a second set of ingredients calls showSpoon again after the spoon left.
     const Vec2 place = node("spoon")->getPosition();
     for (int round = 0; round < 2; ++round) {
@@ -336,7 +336,17 @@ TEST_F(MakeBase, ASecondRoundBringsTheSpoonBackToItsPlace) {
         harness.advance(1.0f);
         EXPECT_EQ(node("spoon")->getPosition(), place) << "round " << round;
         EXPECT_TRUE(screen->getSpoonMover()->isEnabled());
-        screen->mixEnd(nullptr, nullptr);
+        // Stirring runs through the batter pictures again and ends the round.
+        dragTo(Vec2(520, 600), Vec2(370, 480), 10);
+        harness.advance(0.3f);
+        harness.touchDown(Vec2(330, 470));
+        for (int i = 1; i <= 3 * 144 + 20 && screen->mixEnds == round; ++i) {
+            harness.touchMove(Vec2(330, 470) + Vec2(std::cos(i * 0.25f), std::sin(i * 0.25f)) * 25.0f);
+            harness.step();
+        }
+        harness.touchUp(Vec2(330, 470));
+        harness.step();
+        EXPECT_EQ(screen->mixEnds, round + 1);
         harness.advance(0.65f);
         EXPECT_GT(world(node("spoon")).x, 640);
     }
