@@ -291,9 +291,10 @@ public:
 
     // True when the sequence ends with an endless action.
     bool isEndless() const { return _endless; }
+    // The creation step run by create() (through createPooled).
+    bool init(const std::vector<FiniteTimeAction*>& actions);
 
 private:
-    bool init(const std::vector<FiniteTimeAction*>& actions);
     void computeEnds();
     // Brings the finite part to `time` seconds from its start (`atEnd`: exactly its end).
     void advanceTo(double time, bool atEnd);
@@ -326,9 +327,10 @@ public:
     ~Spawn() override;
 
     bool isEndless() const { return _endless; }
+    // The creation step run by create() (through createPooled).
+    bool init(const std::vector<FiniteTimeAction*>& actions);
 
 private:
-    bool init(const std::vector<FiniteTimeAction*>& actions);
     bool interrupted(unsigned run) const { return run != _run || _target == nullptr; }
 
     std::vector<FiniteTimeAction*> _actions;  // retained

@@ -42,14 +42,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    Sequence* s = new (std::nothrow) Sequence();
-    if (!s) return nullptr;
-    if (!s->init(actions)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createPooled<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -235,14 +228,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    Spawn* s = new (std::nothrow) Spawn();
-    if (!s) return nullptr;
-    if (!s->init(actions)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createPooled<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
