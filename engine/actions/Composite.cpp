@@ -227,9 +227,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return createPooled<Spawn>(actions);
-}
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createPooled<Spawn>(actions); }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0;
