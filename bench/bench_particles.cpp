@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ConfettiBurst.h"
 #include "core/Ref.h"
 #include "render/GridActions.h"
 #include "render/Image.h"
@@ -43,37 +44,9 @@ RefPtr<Texture2D> softDot(int size) {
     return RefPtr<Texture2D>(Texture2D::createWithData(rgba.data(), size, size));
 }
 
-// A confetti-like burst of 200 particles over the middle of the design screen.
-RefPtr<ParticleSystem> confetti(Texture2D* texture, bool spin = true) {
-    std::srand(7);
-    RefPtr<ParticleSystem> ps(ParticleSystem::createWithTotalParticles(200));
-    ps->setTexture(texture);
-    ps->setLife(1.5f);
-    ps->setLifeVar(0.3f);
-    ps->setEmissionRate(200 / 1.5f);
-    ps->setAngle(90);
-    ps->setAngleVar(50);
-    ps->setSpeed(320);
-    ps->setSpeedVar(80);
-    ps->setGravity(Vec2(0, -300));
-    ps->setStartSize(28);
-    ps->setStartSizeVar(10);
-    ps->setEndSize(12);
-    ps->setStartSpinVar(spin ? 180 : 0);
-    ps->setEndSpinVar(spin ? 360 : 0);
-    ps->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
-    ps->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0));
-    ps->setEndColor(Color4F(1, 1, 1, 0.2f));
-    ps->setPosVar(Vec2(120, 20));
-    ps->setPosition(320, 420);
-    // Warm up into the steady state.
-    for (int i = 0; i < 180; ++i) ps->update(1.0f / 60.0f);
-    return ps;
-}
-
 void BM_ParticlesUpdate200(benchmark::State& state) {
     auto tex = softDot(32);
-    auto ps = confetti(tex.get());
+    auto ps = confettiBurst(tex.get());
     PoolManager::instance().drain();
     for (auto _ : state) {
         ps->update(1.0f / 60.0f);
@@ -89,7 +62,7 @@ BENCHMARK(BM_ParticlesUpdate200);
 void BM_ParticlesFrame200(benchmark::State& state) {
     const int scale = int(state.range(0));
     auto tex = softDot(32);
-    auto ps = confetti(tex.get(), state.range(1) != 0);
+    auto ps = confettiBurst(tex.get(), state.range(1) != 0);
     RefPtr<RenderTarget> target(RenderTarget::create(640 * scale, 960 * scale));
     PoolManager::instance().drain();
     Renderer* renderer = Renderer::createDefault();

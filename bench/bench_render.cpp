@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ConfettiBurst.h"
 #include "core/Ref.h"
 #include "render/ClippingNode.h"
 #include "render/Image.h"
@@ -275,29 +276,9 @@ TypicalScreen makeTypicalScreen() {
         s.root->addChild(clip);
     }
     // One particle system of 200 particles (a confetti burst, spinning, additive).
-    std::srand(7);
-    ParticleSystem* ps = ParticleSystem::createWithTotalParticles(200);
-    ps->setTexture(spark);
-    ps->setLife(1.5f);
-    ps->setLifeVar(0.3f);
-    ps->setEmissionRate(200 / 1.5f);
-    ps->setAngle(90);
-    ps->setAngleVar(50);
-    ps->setSpeed(320);
-    ps->setSpeedVar(80);
-    ps->setGravity(Vec2(0, -300));
-    ps->setStartSize(28);
-    ps->setStartSizeVar(10);
-    ps->setEndSize(12);
-    ps->setStartSpinVar(180);
-    ps->setEndSpinVar(360);
-    ps->setStartColor(Color4F(1, 0.6f, 0.2f, 1));
-    ps->setStartColorVar(Color4F(0.3f, 0.3f, 0.3f, 0));
-    ps->setEndColor(Color4F(1, 1, 1, 0.2f));
-    ps->setPosVar(Vec2(120, 20));
-    ps->setPosition(320, 420);
+    RefPtr<ParticleSystem> burst = confettiBurst(spark);
+    ParticleSystem* ps = burst.get();
     ps->setBlendFunc(BlendFunc::ADDITIVE);
-    for (int i = 0; i < 180; ++i) ps->update(1.0f / 60.0f);  // into the steady state
     s.root->addChild(ps);
     s.particles = ps;
     return s;
