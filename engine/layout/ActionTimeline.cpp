@@ -543,13 +543,6 @@ void ActionTimeline::updateTracks(int frame) {
 }
 
 namespace {
-Node* findByName(Node* node, const std::string& name) {
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren()) {
-        if (Node* found = findByName(child, name)) return found;
-    }
-    return nullptr;
-}
 Node* findByActionTag(Node* node, int tag) {
     auto* info = dynamic_cast<LayoutComponent*>(node->getComponent(LayoutComponent::kName));
     if (info && info->actionTag == tag) return node;
@@ -572,7 +565,7 @@ void ActionTimeline::bindTracks(Node* root) {
         } else if (!t->getNodeName().empty()) {
             auto it = byName.find(t->getNodeName());
             if (it == byName.end())
-                it = byName.emplace(t->getNodeName(), findByName(root, t->getNodeName())).first;
+                it = byName.emplace(t->getNodeName(), root->findDescendant(t->getNodeName())).first;
             node = it->second;
         }
         if (node) t->setNode(node);

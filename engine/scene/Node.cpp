@@ -286,6 +286,13 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+Node* Node::findDescendant(const std::string& name) const {
+    if (_name == name) return const_cast<Node*>(this);
+    for (auto* child : _children)
+        if (Node* found = child->findDescendant(name)) return found;
+    return nullptr;
+}
+
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
