@@ -9,9 +9,9 @@
 #include "core/Log.h"
 #include "events/Events.h"
 #include "scene/Component.h"
-#include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
 #include "ScreenTestKit.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
 
 namespace screens_test {
 namespace {
