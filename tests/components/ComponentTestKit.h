@@ -11,7 +11,7 @@
 #include "core/Ref.h"
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

@@ -14,7 +14,7 @@
 #include "core/Log.h"
 #include "layout/LayoutReader.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
 
 namespace layouttest {
 

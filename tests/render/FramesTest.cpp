@@ -7,12 +7,12 @@
 #include "RenderTestUtil.h"
 #include "actions/Actions.h"
 #include "core/Ref.h"
-#include "render/Animation.h"
-#include "render/Plist.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "nodes/Animation.h"
+#include "pixels/Plist.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/SpriteFrameCache.h"
+#include "pixels/TextureCache.h"
 
 using namespace engine;
 using namespace rtest;

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "RenderTestUtil.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "nodes/Sprite.h"
+#include "pixels/TextureCache.h"
 
 using namespace engine;
 using namespace rtest;

@@ -4,8 +4,8 @@
 
 #include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/FragmentProgram.h"
-#include "render/Sprite.h"
+#include "pixels/FragmentProgram.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace rtest;

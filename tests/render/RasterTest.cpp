@@ -3,9 +3,9 @@
 
 #include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/FragmentProgram.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
+#include "pixels/FragmentProgram.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace rtest;

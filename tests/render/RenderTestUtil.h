@@ -9,10 +9,10 @@
 
 #include "core/Log.h"
 #include "core/Math.h"
-#include "render/Image.h"
-#include "render/RenderTarget.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
+#include "pixels/Image.h"
+#include "pixels/RenderTarget.h"
+#include "pixels/Renderer.h"
+#include "pixels/Texture2D.h"
 
 namespace rtest {
 

@@ -5,8 +5,8 @@
 
 #include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 
 using namespace engine;
 using namespace rtest;

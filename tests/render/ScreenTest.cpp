@@ -6,9 +6,9 @@
 #include "RenderTestUtil.h"
 #include "core/Ref.h"
 #include "platform/Headless.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
-#include "scene/Director.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 using namespace engine;

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "Support.h"
-#include "render/Font.h"
-#include "render/Label.h"
+#include "pixels/Font.h"
+#include "nodes/Label.h"
 
 using namespace engine;
 using r2::Canvas;

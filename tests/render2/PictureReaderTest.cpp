@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Support.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
 
 using namespace engine;
 

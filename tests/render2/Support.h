@@ -13,9 +13,9 @@
 
 #include "core/Log.h"
 #include "core/Ref.h"
-#include "render/RenderTarget.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
+#include "pixels/RenderTarget.h"
+#include "pixels/Renderer.h"
+#include "pixels/Texture2D.h"
 
 namespace r2 {
 
