@@ -2,7 +2,7 @@
 // their tap fallbacks, and pinch and pan with two fingers.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "ShakeComponent.h"
 #include "TouchMoveScale.h"
 #include "common/AccleComponent.h"
@@ -10,8 +10,6 @@
 
 namespace {
 
-using componenttest::Recorder;
-using componenttest::Stage;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -25,10 +23,10 @@ public:
     std::vector<Vec3> passed;
 };
 
-class Sensors : public Stage {
+class Sensors : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         engine::InputQueue::instance().setAccelerometerEnabled(true);
         node = addNode({200, 300, 100, 100});
     }
@@ -249,10 +247,10 @@ TEST_F(Sensors, TapCountsAsOneShake) {
 
 // ---- TouchMoveScale ------------------------------------------------------------------------------
 
-class Pinch : public Stage {
+class Pinch : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         node = addNode({100, 100, 300, 400});  // diagonal 500
         pinch = make<TouchMoveScale>("TouchMoveScale");
         node->addComponent(pinch);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "EatKit.h"
+#include "EatStage.h"
 #include "common/AblumLayer.h"
 #include "common/FileUtility.h"
 #include "common/MyDialog.h"
@@ -14,6 +14,7 @@
 #include "support/TestHost.h"
 
 using namespace engine;
+using namespace testkit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,10 +22,10 @@ namespace {
 const Color4B kTop(230, 40, 40, 255);
 const Color4B kBottom(40, 200, 60, 255);
 
-class AblumLayerTest : public eattest::RenderStage {
+class AblumLayerTest : public EatStage {
 protected:
     void SetUp() override {
-        RenderStage::SetUp();
+        EatStage::SetUp();
         storage = folder / "storage";
         fs::create_directories(storage);
         host = &TestHost::install(storage.string());
@@ -41,7 +42,7 @@ protected:
         setLogSink({});
         FileUtility::setClock({});
         HostServices::install(nullptr);
-        RenderStage::TearDown();
+        EatStage::TearDown();
     }
 
     // Draws the scene as an eating screen does for its camera button.
@@ -139,8 +140,8 @@ TEST_F(AblumLayerTest, PictureOfTheScreenCoversTheContainerTheRightWayUp) {
     // On screen: red in the container's upper part, green in its lower part.
     const Vec2 upper = container->convertToWorldSpace(Vec2(box.width / 2, box.height * 0.9f));
     const Vec2 lower = container->convertToWorldSpace(Vec2(box.width / 2, box.height * 0.1f));
-    EXPECT_TRUE(eattest::sameColor(at(upper.x, upper.y), kTop)) << at(upper.x, upper.y);
-    EXPECT_TRUE(eattest::sameColor(at(lower.x, lower.y), kBottom)) << at(lower.x, lower.y);
+    EXPECT_TRUE(sameColor(shownAt(upper.x, upper.y), kTop)) << shownAt(upper.x, upper.y);
+    EXPECT_TRUE(sameColor(shownAt(lower.x, lower.y), kBottom)) << shownAt(lower.x, lower.y);
 
     // A second picture replaces the first.
     panel->setRender(renderScreen());
