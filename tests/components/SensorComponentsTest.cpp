@@ -7,6 +7,7 @@
 #include "TouchMoveScale.h"
 #include "common/AccleComponent.h"
 #include "core/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
     EXPECT_EQ(shake->getChangeInterval(), Vec3(0, 0, 0));
     node->addComponent(shake);
     recorder.listen(shake, {ShakeComponent::shakeStart, ShakeComponent::shakeStop});
-    std::vector<std::string> lines;
-    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    testkit::LogCapture log;
     struct Step {
         Vec3 v;
         const char* event;
@@ -221,9 +221,7 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
             EXPECT_EQ(recorder.seen[0].data.value<Vec3>(), s.reference);
         }
     }
-    engine::setLogSink(nullptr);
-    int distanceLines = 0;
-    for (const auto& line : lines) distanceLines += line.find("distance == ") != std::string::npos;
+    const int distanceLines = log.count("distance == ");
 #ifdef NDEBUG
     EXPECT_EQ(distanceLines, 0);  // the debug log is silent in release builds
 #else

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "common/FileUtility.h"
 #include "common/MyDialog.h"
 #include "common/RuntimePermission/RuntimePermissionManager.h"
+#include "support/LogCapture.h"
 #include "support/TestHost.h"
 
 using namespace engine;
@@ -30,7 +32,7 @@ protected:
         fs::create_directories(storage);
         host = &TestHost::install(storage.string());
         FileUtility::setClock([this] { return now; });
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
+        log.emplace();
         // The "screen": red over green, so that a picture shown upside down is noticed.
         background->setColor(Color3B(kBottom.r, kBottom.g, kBottom.b));
         auto* top = LayerColor::create(kTop, 640, 480);
@@ -39,7 +41,7 @@ protected:
         harness.step();
     }
     void TearDown() override {
-        setLogSink({});
+        log.reset();
         FileUtility::setClock({});
         HostServices::install(nullptr);
         EatStage::TearDown();
@@ -80,7 +82,7 @@ protected:
     }
 
     bool logged(const std::string& line) const {
-        for (const auto& l : lines)
+        for (const auto& l : log->lines)
             if (l == line) return true;
         return false;
     }
@@ -89,7 +91,7 @@ protected:
     fs::path storage;
     TestHost* host = nullptr;
     int64_t now = 1700000000123;
-    std::vector<std::string> lines;
+    std::optional<LogCapture> log;
 };
 
 }  // namespace

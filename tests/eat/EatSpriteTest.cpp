@@ -7,6 +7,7 @@
 #include "EatStage.h"
 #include "common/CheckEatPercent.h"
 #include "common/EatSprite.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace testkit;
@@ -175,17 +176,13 @@ TEST_F(EatSpriteTest, DisabledPictureTakesNoBites) {
 }
 
 TEST_F(EatSpriteTest, MissingBitePictureTakesNoBiteAndSaysSoOnce) {
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     EatSprite* eat = makeEat("no_such_bite.png");
     harness.tap(Vec2(200, 300));
     harness.tap(Vec2(210, 300));
-    setLogSink({});
     EXPECT_EQ(eat->getBiteLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(shownAt(200.5f, 300.5f), kFood);
-    int mentions = 0;
-    for (const auto& l : lines) mentions += l.find("no_such_bite.png") != std::string::npos;
-    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(log.count("no_such_bite.png"), 1);
 }
 
 TEST_F(EatSpriteTest, SelfMeasurementEvery2sReportsZeroUntouchedThenTheShareOfKnownBites) {
