@@ -36,7 +36,7 @@
 #include "pixels/TextureCache.h"
 #include "platform/Application.h"
 #include "platform/Headless.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"

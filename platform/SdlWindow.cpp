@@ -16,7 +16,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "pixels/Image.h"
 #include "pixels/Renderer.h"
 #include "stage/Director.h"
