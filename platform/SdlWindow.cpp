@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
