@@ -10,7 +10,7 @@
 #include "GameHooks.h"
 #include "core/FileUtils.h"
 #include "events/Events.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "pixels/Image.h"
 #include "pixels/Renderer.h"
 #include "stage/Director.h"
