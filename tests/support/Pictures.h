@@ -51,6 +51,14 @@ inline bool writePng(const std::string& path, int w, int h, const PixelFn& fn) {
     return image.initWithRawData(rgba.data(), w, h) && image.saveToFile(path, true);
 }
 
+// The PNG file bytes of a straight-alpha picture.
+inline std::vector<uint8_t> encodePng(int w, int h, const PixelFn& fn) {
+    engine::Image image;
+    auto rgba = makeRGBA(w, h, fn);
+    if (!image.initWithRawData(rgba.data(), w, h)) return {};
+    return image.encodePNG(true);
+}
+
 // A texture held by the caller (one reference; release it or keep it in a RefPtr).
 inline engine::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
     engine::Image image;
