@@ -11,11 +11,11 @@
 #include "core/FileUtils.h"
 #include "events/Events.h"
 #include "platform/View.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "pixels/Renderer.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "stage/Transition.h"
 
 namespace splash {
 

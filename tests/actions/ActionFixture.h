@@ -9,7 +9,7 @@
 
 #include "actions/Actions.h"
 #include "core/Ref.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 
 constexpr float kFrame = 1.0f / 60.0f;

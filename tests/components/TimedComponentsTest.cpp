@@ -6,7 +6,7 @@
 #include "common/InertiaComponent.h"
 #include "common/PercentChangeComponent.h"
 #include "common/TimerChangeComponent.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 namespace {
 

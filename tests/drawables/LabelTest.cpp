@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "render/Font.h"
-#include "render/Label.h"
+#include "pixels/Font.h"
+#include "nodes/Label.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/PlistText.h"

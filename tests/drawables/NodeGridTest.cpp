@@ -5,9 +5,9 @@
 
 #include "actions/Actions.h"
 #include "platform/Headless.h"
-#include "render/GridActions.h"
-#include "render/NodeGrid.h"
-#include "scene/Director.h"
+#include "nodes/GridActions.h"
+#include "nodes/NodeGrid.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"

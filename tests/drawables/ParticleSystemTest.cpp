@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/ParticleSystem.h"
-#include "render/Plist.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/Plist.h"
+#include "pixels/TextureCache.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"

@@ -2,7 +2,7 @@
 // one log line, not decoded into a picture of the size its header claims.
 #include <gtest/gtest.h>
 
-#include "render/Image.h"
+#include "pixels/Image.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/PlistText.h"

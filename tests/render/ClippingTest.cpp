@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Ref.h"
-#include "render/ClippingNode.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
+#include "nodes/ClippingNode.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/TempFolder.h"

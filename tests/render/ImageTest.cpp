@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "nodes/Sprite.h"
+#include "pixels/TextureCache.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/TempFolder.h"

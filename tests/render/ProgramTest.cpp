@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Ref.h"
-#include "render/FragmentProgram.h"
-#include "render/Sprite.h"
+#include "pixels/FragmentProgram.h"
+#include "nodes/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/TempFolder.h"

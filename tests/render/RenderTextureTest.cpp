@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/Ref.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/TempFolder.h"

@@ -5,9 +5,9 @@
 
 #include "core/Ref.h"
 #include "platform/Headless.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
-#include "scene/Director.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
