@@ -311,3 +311,9 @@ void IcecreamAddIngredients::mixEnd(LQComponent* component, OperateListner* list
         }
     });
 }
+
+void IcecreamAddIngredients::onExit() {
+    // Input switched off for a pour never stays off once the screen has gone.
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    BaseMakeLayer::onExit();
+}

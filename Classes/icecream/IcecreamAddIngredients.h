@@ -27,6 +27,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
     void startFall(LQComponent* component, OperateListner* listener) override;
     void fallEnd(LQComponent* component, OperateListner* listener) override;

@@ -1,5 +1,8 @@
 #include "icecream/IcecreamFoodData.h"
 
+#include <algorithm>
+
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 
 using namespace engine;
@@ -25,6 +28,19 @@ const char* const kSprinkleFolder = "Slushy/PNG/6/sprinkle/sprinkle";
 const int kSyrupHalf = 5 / 2;
 const int kPlainSyrups = 5;
 }  // namespace
+
+void IcecreamFoodData::setFlavor(const std::string& name) {
+    flavor = name;
+    reportDataChange("IcecreamFoodData", "flavor", name);
+}
+
+// `--data icecream.flavor=mint` starts an ice-cream screen as if that flavour had been chosen.
+static const bool kFlavorKey = registerDataKey("icecream.flavor", [](const std::string& value) {
+    const auto& names = IcecreamFoodData::getAllFlavor();
+    if (std::find(names.begin(), names.end(), value) == names.end()) return false;
+    IcecreamFoodData::setFlavor(value);
+    return true;
+});
 
 Color3B IcecreamFoodData::getFallColor(const std::string& name) {
     auto it = flavorColor.find(name);

@@ -28,7 +28,7 @@ public:
     static const std::vector<std::string>& getAllFlavor() { return flavorNames; }
     static const std::string& getFlavor() { return flavor; }
     // Stored as given, nothing checked.
-    static void setFlavor(const std::string& name) { flavor = name; }
+    static void setFlavor(const std::string& name);
     // The named flavour's colour; white for a name that is not a flavour.
     static engine::Color3B getFallColor(const std::string& name);
     // The four pictures of the current flavour's mix in the machine, least to most frozen.
