@@ -13,7 +13,6 @@
 
 using namespace engine;
 using namespace engine::layout;
-using layouttest::LayoutFixture;
 
 namespace {
 

@@ -1,21 +1,14 @@
-// Shared pieces of the component tests: a running scene under the headless harness, plain
-// nodes at known world rectangles, and a recorder of component events.
+// Pieces of the component tests: a recorder of component events, and the stage that makes
+// components through the class registry.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "common/DynObject.h"
 #include "common/LQComponent.h"
-#include "core/Ref.h"
-#include "events/Events.h"
-#include "platform/Headless.h"
-#include "stage/Director.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
-
-namespace componenttest {
+#include "support/Stage.h"
 
 // One event as a listener saw it.
 struct Seen {
@@ -51,33 +44,12 @@ public:
     std::vector<Seen> seen;
 };
 
-// A running scene with the harness; nodes are plain nodes with anchor (0, 0), so a node made
-// at (x, y, w, h) covers exactly that world rectangle when its parent is the scene.
-class Stage : public ::testing::Test {
+// The shared stage (a running scene, plain nodes at world rectangles) making components by name.
+class ComponentStage : public testkit::Stage {
 protected:
-    void SetUp() override {
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        harness.step();
-    }
-
-    engine::Node* addNode(const engine::Rect& rect, engine::Node* parent = nullptr, int z = 0) {
-        engine::Node* node = engine::Node::create();
-        node->setAnchorPoint(engine::Vec2(0, 0));
-        node->setContentSize(rect.size);
-        node->setPosition(rect.origin);
-        (parent ? parent : scene)->addChild(node, z);
-        return node;
-    }
-
     // Makes a component of the named class through the class registry.
     template <typename T>
     T* make(const std::string& className) {
         return dynamic_cast<T*>(DynObject::createDynObject(className));
     }
-
-    engine::Headless harness;
-    engine::Scene* scene = nullptr;
 };
-
-}  // namespace componenttest
