@@ -1,5 +1,7 @@
 // Everything the engine offers, in one include (for the game, platform and tests; the engine's
-// own files include the headers they need by folder).
+// own files include the headers they need by folder). The property-list reader is left out:
+// it is how the engine reads atlases and particles, and code that reads plists itself (tests,
+// fuzzers) includes "pixels/Plist.h", so a change to it does not rebuild the game.
 //
 // The folders are layers; a file includes its own layer and those below, never above
 // (tools/check_layers.py checks it, docs/architecture.md has the picture):
@@ -38,7 +40,6 @@
 #include "pixels/Font.h"
 #include "pixels/FragmentProgram.h"
 #include "pixels/Image.h"
-#include "pixels/Plist.h"
 #include "pixels/RenderTarget.h"
 #include "pixels/Renderer.h"
 #include "pixels/SpriteFrame.h"
