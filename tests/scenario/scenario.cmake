@@ -1,12 +1,8 @@
-# The scenario runner's tests link the runner's library, and every script in scenarios/ plays
+# The tests link the runner's library, and every script in scenarios/ plays
 # through the game executable as one more test: "<name>_scenario", with its own writable folder
 # and its trace and screenshots in build/scenarios/<name>/. A script may start elsewhere than the
 # loading screen with an options line among its first lines, e.g.
 #   # options: --screen ChooseLayer --seed 11
-if(TARGET test_scenario)
-  target_link_libraries(test_scenario PRIVATE splashscenario)
-endif()
-
 file(GLOB SCENARIO_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenarios/*.txt)
 foreach(script ${SCENARIO_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
@@ -42,3 +38,8 @@ add_test(NAME scenario_unknown_command_fails_before_running
     ${SCENARIO_RUN} --scenario ${SCENARIO_FIXTURES}/unknown-command.txt)
 add_test(NAME scenario_screen_option_opens_a_listed_screen
   COMMAND ${SCENARIO_RUN} --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/choose-by-name.txt)
+
+# Every test folder can play scenario text inline (splash::playScenario).
+if(TARGET testsupport)
+  target_link_libraries(testsupport PUBLIC splashscenario)
+endif()
