@@ -43,3 +43,16 @@ add_test(NAME scenario_screen_option_opens_a_listed_screen
 if(TARGET testsupport)
   target_link_libraries(testsupport PUBLIC splashscenario)
 endif()
+
+# --data KEY=VALUE seeds a recipe's data class before the screen opens (the trace shows it);
+# an unknown key or a value the class does not take stops the run with one line and exit code 1.
+add_test(NAME scenario_data_option_seeds_the_data_class
+  COMMAND sh -c "\"$0\" \"$@\" && head -n 1 '${CMAKE_BINARY_DIR}/scenario-data-trace.txt' | grep -qx 'data FoodData moduleName Slushy'"
+    ${SCENARIO_RUN} --screen ChooseLayer --data module=Slushy --trace ${CMAKE_BINARY_DIR}/scenario-data-trace.txt
+    --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+add_test(NAME scenario_data_option_refuses_an_unknown_key
+  COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data nosuchkey=chocolate: no data key \"nosuchkey\"; the keys are: .*module.*'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
+    ${SCENARIO_RUN} --screen ChooseLayer --data nosuchkey=chocolate --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
+  COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data module=Pizza: \"Pizza\" is not a value of module'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
+    ${SCENARIO_RUN} --data module=Pizza --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
