@@ -31,6 +31,7 @@
 #include "common/MyDialog.h"
 #include "engine.h"
 #include "support/Nodes.h"
+#include "support/Sound.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 
@@ -91,7 +92,10 @@ protected:
     void backKey();
 
     // --- what is on the screen ------------------------------------------------------------------
-    engine::Node* node(const std::string& name) { return findNode(running(), name); }
+    engine::Node* node(const std::string& name) {
+        engine::Scene* scene = running();
+        return scene ? scene->findDescendant(name) : nullptr;
+    }
     // The world point a tap on the named node goes to (fails the test when there is none).
     engine::Vec2 pointOf(const std::string& name);
     // The screen of the running scene (its first child made from a class record), or null.
@@ -109,10 +113,10 @@ protected:
     void answer(const std::string& button);
 
     // --- sound ----------------------------------------------------------------------------------
-    engine::RecordingAudioBackend* recorder() { return engine::AudioEngine::getRecorder(); }
+    engine::RecordingAudioBackend* recorder() { return testkit::recorder(); }
     // Game times at which the effect was started.
-    std::vector<double> effectTimes(const std::string& path);
-    std::vector<std::string> musicPlayed();
+    std::vector<double> effectTimes(const std::string& path) { return testkit::effectTimes(path); }
+    std::vector<std::string> musicPlayed() { return testkit::musicPlayed(); }
     void expectTimes(const std::string& path, const std::vector<double>& expected,
                      double tolerance = 2 * kFrame);
 
