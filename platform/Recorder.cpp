@@ -2,19 +2,21 @@
 #include "Recorder.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
-#include "core/FileUtils.h"
-#include "stage/Director.h"
+#include "engine.h"
 
 namespace splash {
 
 namespace {
 
-// Exact round trips: floats with 9 significant digits, doubles with 17.
+// Exact round trips: floats with 9 significant digits, doubles with 17. Two negative numbers
+// would read as a relative target ("-5,-3"): "=" marks them as world points.
 std::string pointText(const engine::Vec2& p) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g,%.9g", p.x, p.y);
+    const bool bothSigned = std::signbit(p.x) && std::signbit(p.y);
+    std::snprintf(buf, sizeof buf, "%s%.9g,%.9g", bothSigned ? "=" : "", p.x, p.y);
     return buf;
 }
 
@@ -23,7 +25,7 @@ std::string pointText(const engine::Vec2& p) {
 SessionRecorder::~SessionRecorder() { finish(); }
 
 bool SessionRecorder::open(const std::string& path, unsigned seed, const engine::Size& frame,
-                           const std::string& screen, std::string& error) {
+                           const std::string& startOptions, std::string& error) {
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0)
         engine::FileUtils::getInstance()->createDirectory(path.substr(0, slash));
@@ -35,12 +37,12 @@ bool SessionRecorder::open(const std::string& path, unsigned seed, const engine:
     _file = f;
     _writtenFrame = 0;
     _framesRun = 0;
-    char header[256];
+    char header[1024];
     std::snprintf(header, sizeof header,
                   "# A recorded session. Replay it with:\n"
                   "#   splashmoor --headless --seed %u --frame %dx%d%s%s --scenario %s",
                   seed, static_cast<int>(frame.width), static_cast<int>(frame.height),
-                  screen.empty() ? "" : " --screen ", screen.c_str(), path.c_str());
+                  startOptions.empty() ? "" : " ", startOptions.c_str(), path.c_str());
     writeLine(header);
     return true;
 }
