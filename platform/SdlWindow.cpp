@@ -12,13 +12,13 @@
 #include <cstdio>
 
 #include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
+#include "pixels/View.h"
 #include "pixels/Image.h"
 #include "pixels/Renderer.h"
-#include "platform/View.h"
 #include "stage/Director.h"
 
 namespace splash {
