@@ -12,16 +12,17 @@
 
 #include "ConfettiBurst.h"
 #include "core/Ref.h"
-#include "render/ClippingNode.h"
-#include "render/Image.h"
-#include "render/LayerColor.h"
-#include "render/ParticleSystem.h"
-#include "render/RenderTarget.h"
-#include "render/RenderTexture.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "nodes/ClippingNode.h"
+#include "pixels/Image.h"
+#include "nodes/LayerColor.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/RenderTarget.h"
+#include "nodes/RenderTexture.h"
+#include "pixels/Renderer.h"
+#include "nodes/Sprite.h"
+#include "pixels/Texture2D.h"
 #include "scene/Node.h"
+#include "stage/Director.h"
 
 using namespace engine;
 
@@ -292,7 +293,7 @@ void BM_TypicalScreen(benchmark::State& state) {
     const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
     for (auto _ : state) {
         screen.particles->update(1.0f / 60.0f);
-        renderer.renderFrame(screen.root, designToFrame, frame);
+        Director::drawFrame(renderer, screen.root, designToFrame, frame);
         benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
     }
     if (scale == 1) {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Headless.h"
-#include "platform/View.h"
-#include "scene/Director.h"
+#include "pixels/View.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

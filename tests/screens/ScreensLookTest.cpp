@@ -6,7 +6,7 @@
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
 #include "support/ScreenTest.h"
 
 using namespace engine;

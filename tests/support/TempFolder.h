@@ -8,11 +8,30 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace testkit {
+
+// A path in the process's own temporary folder (see UniqueTempDir.cpp) for a file one test writes.
+inline std::string tempPath(const std::string& name) { return ::testing::TempDir() + "splash_" + name; }
+
+// Writes a whole file (text or bytes); the folder must exist.
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class TempFolder {
 public:
@@ -41,13 +60,12 @@ public:
     // Writes a file (making its sub-folders) and returns its path.
     std::string write(const std::string& name, const std::string& content) const {
         makeParent(name);
-        std::ofstream(file(name), std::ios::binary) << content;
+        writeFile(file(name), content);
         return file(name);
     }
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
         makeParent(name);
-        std::ofstream out(file(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        writeFile(file(name), bytes);
         return file(name);
     }
 
