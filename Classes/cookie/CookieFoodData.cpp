@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 #include "engine.h"
 
@@ -37,6 +38,48 @@ std::string format(const char* pattern, const std::string& text, int number) {
     return buffer;
 }
 }  // namespace
+
+void CookieFoodData::setFlavor(const std::string& name) {
+    flavor = name;
+    reportDataChange("CookieFoodData", "flavor", name);
+}
+
+void CookieFoodData::setShapeIndex(uint64_t index) {
+    shapeIndex = index;
+    reportDataChange("CookieFoodData", "shapeIndex", std::to_string(index));
+}
+
+void CookieFoodData::setAddIngredientsCount(int32_t count) {
+    addIngredientsCount = count;
+    reportDataChange("CookieFoodData", "addIngredientsCount", std::to_string(count));
+}
+
+// Development starts in the middle of the recipe: `--data cookie.flavor=greentea cookie.stage=1
+// cookie.shape=star` (a shape by name or by its index).
+static const bool kFlavorKey = registerDataKey("cookie.flavor", [](const std::string& value) {
+    const auto& names = CookieFoodData::getAllFlavor();
+    if (std::find(names.begin(), names.end(), value) == names.end()) return false;
+    CookieFoodData::setFlavor(value);
+    return true;
+});
+static const bool kStageKey = registerDataKey("cookie.stage", [](const std::string& value) {
+    if (value != "0" && value != "1") return false;
+    CookieFoodData::setAddIngredientsCount(value == "1" ? 1 : 0);
+    return true;
+});
+static const bool kShapeKey = registerDataKey("cookie.shape", [](const std::string& value) {
+    const auto& names = CookieFoodData::shapeNames;
+    auto it = std::find(names.begin(), names.end(), value);
+    if (it != names.end()) {
+        CookieFoodData::setShapeIndex(uint64_t(it - names.begin()));
+        return true;
+    }
+    if (value.size() == 1 && value[0] >= '0' && value[0] < char('0' + names.size())) {
+        CookieFoodData::setShapeIndex(uint64_t(value[0] - '0'));
+        return true;
+    }
+    return false;
+});
 
 void CookieFoodData::resetAll() {
     flavor = "original";

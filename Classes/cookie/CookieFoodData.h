@@ -19,11 +19,11 @@ public:
 
     static const std::vector<std::string>& getAllFlavor() { return flavorNames; }
     static const std::string& getFlavor() { return flavor; }
-    static void setFlavor(const std::string& name) { flavor = name; }
+    static void setFlavor(const std::string& name);
     static uint64_t getShapeIndex() { return shapeIndex; }
-    static void setShapeIndex(uint64_t index) { shapeIndex = index; }
+    static void setShapeIndex(uint64_t index);
     static int32_t getIngredientsCount() { return addIngredientsCount; }
-    static void setAddIngredientsCount(int32_t count) { addIngredientsCount = count; }
+    static void setAddIngredientsCount(int32_t count);
 
     // Ingredient names of the current stage.
     static std::vector<std::string> getAddThings();

@@ -185,7 +185,7 @@ TEST_F(Lists, TheViewRectangleTestHasItsOwnSwitch) {
     list->setAdapter(recordingAdapter({Size(100, 80), Size(100, 80)}));
     EXPECT_TRUE(list->isTouchLimitedToView());
     list->setTouchLimitedToView(false);
-    const Vec2 outside = world(list->getItems()[1]) + Vec2(30, 0);
+    const Vec2 outside = worldAnchor(list->getItems()[1]) + Vec2(30, 0);
     for (bool clipping : {true, false}) {
         list->setClippingEnabled(clipping);
         clicks.clear();
@@ -198,7 +198,7 @@ TEST_F(Lists, TheViewRectangleTestHasItsOwnSwitch) {
     clicks.clear();
     harness.tap(outside);
     EXPECT_TRUE(clicks.empty());
-    harness.tap(world(list->getItems()[0]));  // inside the view
+    harness.tap(worldAnchor(list->getItems()[0]));  // inside the view
     EXPECT_EQ(clicks.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 #include "cookie/CookieFoodData.h"
 #include "engine.h"
@@ -180,4 +181,28 @@ TEST_F(CookieData, IconsOfAFolderCategoryAreCountedInTheFolder) {
                      "Cookie/PNG/dec/icon_candy/candy1.png", "Cookie/PNG/dec/icon_candy/candy2.png"}));
     EXPECT_EQ(CookieFoodData::getIconPath("nosuchthing"), (Paths{"ui/decorate/no.png"}));
     FilePathUtil::clearFileNumCache();
+}
+
+TEST_F(CookieData, ChangesAreReportedAndKeysStartARecipeInTheMiddle) {
+    std::vector<std::string> heard;
+    setDataChangeObserver([&](const std::string& cls, const std::string& key, const std::string& value) {
+        heard.push_back(cls + " " + key + " " + value);
+    });
+    struct Case {
+        std::string key, value;
+        DataKeyResult result;
+    };
+    const std::vector<Case> cases = {
+        {"cookie.flavor", "greentea", DataKeyResult::Set}, {"cookie.flavor", "mint", DataKeyResult::BadValue},
+        {"cookie.stage", "1", DataKeyResult::Set},         {"cookie.stage", "2", DataKeyResult::BadValue},
+        {"cookie.shape", "star", DataKeyResult::Set},      {"cookie.shape", "3", DataKeyResult::Set},
+        {"cookie.shape", "4", DataKeyResult::BadValue},
+    };
+    for (const Case& c : cases) EXPECT_EQ(setDataKey(c.key, c.value), c.result) << c.key << "=" << c.value;
+    setDataChangeObserver(nullptr);
+    EXPECT_EQ(CookieFoodData::getFlavor(), "greentea");
+    EXPECT_EQ(CookieFoodData::getIngredientsCount(), 1);
+    EXPECT_EQ(CookieFoodData::getShapeIndex(), 3u);
+    EXPECT_EQ(heard, (Paths{"CookieFoodData flavor greentea", "CookieFoodData addIngredientsCount 1",
+                            "CookieFoodData shapeIndex 2", "CookieFoodData shapeIndex 3"}));
 }
