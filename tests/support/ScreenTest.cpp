@@ -115,6 +115,25 @@ std::string ScreenTest::classNameOf(Node* shown) {
     return info ? info->name : std::string();
 }
 
+Node* ScreenTest::expectScreenChange(const std::string& className, double seconds) {
+    Scene* before = running();
+    const double end = now() + seconds;
+    while (now() < end && !director()->isEnded() && running() == before) game().step();
+    if (running() == before) {
+        ADD_FAILURE() << "the screen did not change within " << seconds << " s (expected " << className
+                      << ")";
+        return nullptr;
+    }
+    for (int i = 0; i < 36000 && dynamic_cast<TransitionScene*>(running()) && !director()->isEnded(); ++i)
+        game().step();
+    Node* next = screen();
+    if (classNameOf(next) != className) {
+        ADD_FAILURE() << "the next screen is \"" << classNameOf(next) << "\", not \"" << className << "\"";
+        return nullptr;
+    }
+    return next;
+}
+
 Node* ScreenTest::expectNextScreen(const std::string& className, double seconds) {
     Scene* before = running();
     const double end = now() + seconds;

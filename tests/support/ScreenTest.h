@@ -103,6 +103,8 @@ protected:
     // Steps until the running screen turns the page (within `seconds`), through the turn, and
     // checks the new screen's class name; returns the new screen, or null after a failure.
     engine::Node* expectNextScreen(const std::string& className, double seconds = 10.0);
+    // The same for a screen replaced in any way (at once, through a fade, a page turn...).
+    engine::Node* expectScreenChange(const std::string& className, double seconds = 10.0);
 
     // --- the question box -----------------------------------------------------------------------
     MyDialog* dialog() { return findOfType<MyDialog>(running()); }
