@@ -108,7 +108,7 @@ protected:
     // The class name of a screen ("" for null or a node without a class record).
     static std::string classNameOf(engine::Node* screen);
     // How a screen gives way to the next.
-    enum class Change { PageTurn, NoTransition, AnyTransition };
+    enum class Change { PageTurn, NoTransition, AnyTransition, Any };
     // Steps until the running screen turns the page (within `seconds`), through the turn, and
     // checks the new screen's class name; returns the new screen, or null after a failure.
     engine::Node* expectNextScreen(const std::string& className, double seconds = 10.0) {
@@ -116,6 +116,10 @@ protected:
     }
     // The same for a change made in another way (no transition, or any transition).
     engine::Node* expectScreenChange(const std::string& className, Change how, double seconds = 10.0);
+    // The same for a screen replaced in any way (at once, through a fade, a page turn...).
+    engine::Node* expectScreenChange(const std::string& className, double seconds = 10.0) {
+        return expectScreenChange(className, Change::Any, seconds);
+    }
 
     // --- the question box -----------------------------------------------------------------------
     MyDialog* dialog() { return findOfType<MyDialog>(running()); }
