@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "core/Ref.h"
-#include "render/ParticleSystem.h"
-#include "render/Texture2D.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/Texture2D.h"
 
 inline engine::RefPtr<engine::ParticleSystem> confettiBurst(engine::Texture2D* texture, bool spin = true) {
     using namespace engine;

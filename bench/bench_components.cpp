@@ -5,7 +5,7 @@
 #include "common/LQPolygon.h"
 #include "common/TouchMoveComponent.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

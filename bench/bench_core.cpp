@@ -6,7 +6,7 @@
 
 #include "actions/Action.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

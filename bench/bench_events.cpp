@@ -3,7 +3,7 @@
 
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 #include "layout/LayoutPass.h"
 #include "layout/LayoutReader.h"
 #include "platform/Headless.h"
-#include "render/SpriteFrameCache.h"
+#include "pixels/SpriteFrameCache.h"
 #include "scene/Node.h"
 
 using namespace engine;

@@ -10,14 +10,14 @@
 
 #include "ConfettiBurst.h"
 #include "core/Ref.h"
-#include "render/GridActions.h"
-#include "render/Image.h"
-#include "render/Label.h"
-#include "render/NodeGrid.h"
-#include "render/ParticleSystem.h"
-#include "render/RenderTarget.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
+#include "nodes/GridActions.h"
+#include "pixels/Image.h"
+#include "nodes/Label.h"
+#include "nodes/NodeGrid.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/RenderTarget.h"
+#include "pixels/Renderer.h"
+#include "pixels/Texture2D.h"
 #include "scene/Node.h"
 
 using namespace engine;

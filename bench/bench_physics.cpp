@@ -7,7 +7,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 using namespace engine;

@@ -9,8 +9,8 @@
 #include "layout/LayoutPass.h"
 #include "layout/LayoutReader.h"
 #include "platform/Headless.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "pixels/TextureCache.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

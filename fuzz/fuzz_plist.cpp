@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Log.h"
-#include "render/ParticleSystem.h"
-#include "render/Plist.h"
-#include "render/TextureCache.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/Plist.h"
+#include "pixels/TextureCache.h"
 
 namespace {
 

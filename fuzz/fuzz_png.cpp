@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const bool quiet = [] {

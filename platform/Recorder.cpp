@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/FileUtils.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 namespace splash {
 

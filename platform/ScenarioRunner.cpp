@@ -7,14 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GameHooks.h"
 #include "core/FileUtils.h"
 #include "events/Events.h"
 #include "platform/View.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "pixels/Renderer.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "stage/Transition.h"
 
 namespace splash {
 
@@ -359,6 +360,32 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         }
     }
     return fail(c, "unknown command");
+}
+
+std::string playScenario(const std::string& text, const PlayOptions& options) {
+    ScenarioScript script;
+    script.name = options.name;
+    int line = 0;
+    std::string error;
+    if (!parseScenario(text, script, line, error))
+        return options.name + ":" + std::to_string(line) + ": " + error;
+    ScenarioRunner::Options runnerOptions;
+    runnerOptions.screenshotDir = options.screenshotDir;
+    if (options.trace) {
+        ScenarioRunner runner(script, *options.trace, runnerOptions);
+        return runner.run() == 0 ? std::string() : runner.failure();
+    }
+    Trace trace;
+    installGameTraceHooks(trace);
+    trace.attach();
+    std::string failure;
+    {
+        ScenarioRunner runner(script, trace, runnerOptions);
+        if (runner.run() != 0) failure = runner.failure();
+    }
+    trace.detach();
+    removeGameTraceHooks();
+    return failure;
 }
 
 int runScenarioHeadless(engine::Application& app, const engine::DesktopOptions& options,

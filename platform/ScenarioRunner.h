@@ -71,6 +71,17 @@ private:
     engine::Renderer* _renderer = nullptr;  // owned, made for screenshots when the director has none
 };
 
+// Plays a few lines of scenario text on the game that runs now (a test's headless director):
+// "" when the script ran to its end, else one line "NAME:LINE: COMMAND: why" (a line that
+// cannot be read fails before anything runs). Without a trace of its own the call listens with
+// a fresh one, with the game's screen and question-box hooks installed for its length.
+struct PlayOptions {
+    std::string name = "inline";  // the script's name in the failure line
+    std::string screenshotDir;    // relative screenshot paths go here ("" = the working folder)
+    Trace* trace = nullptr;       // an attached trace to use instead of a fresh one
+};
+std::string playScenario(const std::string& text, const PlayOptions& options = PlayOptions());
+
 // The game executable's scenario run: launches the game headless, plays the script, tears the
 // game down. Returns the exit code; a failure line goes to stderr.
 int runScenarioHeadless(engine::Application& app, const engine::DesktopOptions& options,

@@ -17,9 +17,9 @@
 #include "core/Log.h"
 #include "events/Events.h"
 #include "platform/View.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "pixels/Renderer.h"
+#include "stage/Director.h"
 
 namespace splash {
 

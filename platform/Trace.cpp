@@ -12,9 +12,9 @@
 
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "stage/Transition.h"
 
 namespace splash {
 

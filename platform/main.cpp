@@ -15,15 +15,15 @@
 #include "Trace.h"
 #include "platform/Application.h"
 #include "platform/View.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 #if defined(SPLASH_HAS_APP_DELEGATE) || __has_include("AppDelegate.h")
 #include "AppDelegate.h"
 using GameApplication = AppDelegate;
 #else
 #include "events/Events.h"
-#include "render/LayerColor.h"
-#include "scene/Director.h"
+#include "nodes/LayerColor.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 // Until the game's own application exists: the game's sky colour with a marker that follows

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
 
 namespace framepictures {
 

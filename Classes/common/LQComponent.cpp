@@ -6,7 +6,7 @@
 
 #include "common/ComponentSound.h"
 #include "events/Events.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scheduler.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/FramePictures.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 DYN_DEFINE_CLASS(PercentChangeComponent)
 

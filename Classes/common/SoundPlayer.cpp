@@ -1,7 +1,7 @@
 #include "common/SoundPlayer.h"
 
 #include "audio/AudioEngine.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scheduler.h"
 
 using engine::AudioEngine;

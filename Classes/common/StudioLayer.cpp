@@ -25,14 +25,6 @@ std::unordered_set<const StudioLayer*>& liveLayers() {
     return layers;
 }
 
-Node* findDepthFirst(Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren())
-        if (Node* found = findDepthFirst(child, name)) return found;
-    return nullptr;
-}
-
 bool isButton(Ref* widget) {
     return dynamic_cast<ui::Button*>(widget) || dynamic_cast<ui::CheckBox*>(widget);
 }
@@ -119,9 +111,7 @@ bool StudioLayer::loadFile(const std::string& file, bool fitted) {
     return true;
 }
 
-Node* StudioLayer::getNodeByName(const std::string& name) const {
-    return findDepthFirst(const_cast<StudioLayer*>(this), name);
-}
+Node* StudioLayer::getNodeByName(const std::string& name) const { return findDescendant(name); }
 
 Vec2 StudioLayer::getPosinWord(const std::string& name) const {
     Node* node = getNodeByName(name);

@@ -3,7 +3,7 @@
 
 #include "actions/Actions.h"
 #include "common/FramePictures.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 DYN_DEFINE_CLASS(TimerChangeComponent)
 

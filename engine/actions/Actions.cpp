@@ -279,6 +279,23 @@ void BezierTo::startWithTarget(Node* target) {
 
 // ---- scale ----------------------------------------------------------------------------------
 
+void PairTween::to(float x, float y, float toX, float toY) {
+    startX = x;
+    startY = y;
+    endX = toX;
+    endY = toY;
+    deltaX = endX - startX;
+    deltaY = endY - startY;
+}
+void PairTween::by(float x, float y, float dx, float dy) {
+    startX = x;
+    startY = y;
+    endX = x + dx;
+    endY = y + dy;
+    deltaX = dx;
+    deltaY = dy;
+}
+
 ScaleTo* ScaleTo::create(float duration, float s) { return create(duration, s, s); }
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
     ScaleTo* a = make<ScaleTo>();
@@ -292,22 +309,12 @@ ScaleTo* ScaleTo::clone() const { return create(_duration, _argX, _argY); }
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    _startX = target->getScaleX();
-    _startY = target->getScaleY();
-    _endX = _argX;
-    _endY = _argY;
-    _deltaX = _endX - _startX;
-    _deltaY = _endY - _startY;
+    _tween.to(target->getScaleX(), target->getScaleY(), _argX, _argY);
 }
 void ScaleTo::update(float t) {
     if (!_target) return;
-    if (t == 1.0f) {
-        _target->setScaleX(_endX);
-        _target->setScaleY(_endY);
-    } else {
-        _target->setScaleX(_startX + _deltaX * t);
-        _target->setScaleY(_startY + _deltaY * t);
-    }
+    _target->setScaleX(_tween.x(t));
+    _target->setScaleY(_tween.y(t));
 }
 
 ScaleBy* ScaleBy::create(float duration, float s) { return create(duration, s, s); }
@@ -323,10 +330,7 @@ ScaleBy* ScaleBy::clone() const { return create(_duration, _argX, _argY); }
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
     if (!target) return;
-    _endX = _startX * _argX;
-    _endY = _startY * _argY;
-    _deltaX = _endX - _startX;
-    _deltaY = _endY - _startY;
+    _tween.to(_tween.startX, _tween.startY, _tween.startX * _argX, _tween.startY * _argY);
 }
 
 // ---- rotation -------------------------------------------------------------------------------
@@ -381,22 +385,12 @@ SkewTo* SkewTo::clone() const { return create(_duration, _argX, _argY); }
 void SkewTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    _startX = target->getSkewX();
-    _startY = target->getSkewY();
-    _endX = _argX;
-    _endY = _argY;
-    _deltaX = _endX - _startX;
-    _deltaY = _endY - _startY;
+    _tween.to(target->getSkewX(), target->getSkewY(), _argX, _argY);
 }
 void SkewTo::update(float t) {
     if (!_target) return;
-    if (t == 1.0f) {
-        _target->setSkewX(_endX);
-        _target->setSkewY(_endY);
-    } else {
-        _target->setSkewX(_startX + _deltaX * t);
-        _target->setSkewY(_startY + _deltaY * t);
-    }
+    _target->setSkewX(_tween.x(t));
+    _target->setSkewY(_tween.y(t));
 }
 
 SkewBy* SkewBy::create(float duration, float dx, float dy) {
@@ -411,10 +405,7 @@ SkewBy* SkewBy::clone() const { return create(_duration, _argX, _argY); }
 void SkewBy::startWithTarget(Node* target) {
     SkewTo::startWithTarget(target);
     if (!target) return;
-    _endX = _startX + _argX;
-    _endY = _startY + _argY;
-    _deltaX = _argX;
-    _deltaY = _argY;
+    _tween.by(_tween.startX, _tween.startY, _argX, _argY);
 }
 
 // ---- opacity and colour ---------------------------------------------------------------------

@@ -168,6 +168,16 @@ private:
     BezierConfig _toConfig;
 };
 
+// Two values (x and y) on their way from a start to an end; lands exactly on the end at t = 1.
+// The scale and skew actions share it.
+struct PairTween {
+    float startX = 0, startY = 0, endX = 0, endY = 0, deltaX = 0, deltaY = 0;
+    void to(float x, float y, float toX, float toY);
+    void by(float x, float y, float dx, float dy);
+    float x(float t) const { return t == 1.0f ? endX : startX + deltaX * t; }
+    float y(float t) const { return t == 1.0f ? endY : startY + deltaY * t; }
+};
+
 class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float s);
@@ -177,7 +187,7 @@ public:
     void update(float t) override;
 
 protected:
-    float _startX = 1, _startY = 1, _endX = 1, _endY = 1, _deltaX = 0, _deltaY = 0;
+    PairTween _tween;
     float _argX = 1, _argY = 1;  // the scale (ScaleTo) or the factor (ScaleBy) asked for
 };
 class ScaleBy : public ScaleTo {
@@ -219,7 +229,7 @@ public:
     void update(float t) override;
 
 protected:
-    float _startX = 0, _startY = 0, _endX = 0, _endY = 0, _deltaX = 0, _deltaY = 0;
+    PairTween _tween;
     float _argX = 0, _argY = 0;  // the skew (SkewTo) or the change (SkewBy) asked for
 };
 class SkewBy : public SkewTo {
@@ -505,6 +515,13 @@ float rateInOut(float t, float rate);
 float elasticIn(float t, float period);
 float elasticOut(float t, float period);
 float elasticInOut(float t, float period);
+// 1 - (1 - t)^power: the out-curve of t^power.
+float powerOut(float t, float power);
+float circleIn(float t);
+float circleOut(float t);
+float circleInOut(float t);
+// The in-out curve made of an in-curve: `in` on the first half, mirrored on the second.
+float mirrored(float (*in)(float), float t);
 }  // namespace tween
 
 }  // namespace engine

@@ -120,6 +120,16 @@ float elasticInOut(float t, float p) {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * kTwoPi / p) * 0.5f + 1.0f;
 }
 
+float powerOut(float t, float power) { return 1.0f - std::pow(1.0f - t, power); }
+
+float circleIn(float t) { return 1.0f - std::sqrt(1.0f - t * t); }
+float circleOut(float t) { return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f)); }
+float circleInOut(float t) { return mirrored(circleIn, t); }
+
+float mirrored(float (*in)(float), float t) {
+    return t < 0.5f ? in(t * 2.0f) / 2.0f : 1.0f - in((1.0f - t) * 2.0f) / 2.0f;
+}
+
 }  // namespace tween
 
 // ---- the wrapper ----------------------------------------------------------------------------

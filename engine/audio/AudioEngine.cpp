@@ -10,7 +10,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/Math.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 namespace engine {
 

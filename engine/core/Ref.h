@@ -64,16 +64,33 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }  // NOLINT: implicit by design
-    RefPtr(const RefPtr& o) : _p(o._p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }  // NOLINT: implicit by design
+    RefPtr(const RefPtr& o) : _p(o._p) {
+        if (_p) _p->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept {
-        if (this != &o) { T* old = _p; _p = o._p; o._p = nullptr; if (old) old->release(); }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o._p);
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            T* old = _p;
+            _p = o._p;
+            o._p = nullptr;
+            if (old) old->release();
+        }
+        return *this;
+    }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         T* old = _p;

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "core/Log.h"
-#include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "actions/Actions.h"
 #include "core/Log.h"
 #include "layout/LayoutPass.h"
 #include "scene/Node.h"
@@ -15,35 +16,6 @@ namespace engine::layout {
 // --- easing -------------------------------------------------------------------------------------
 
 namespace {
-float bounceOut(float t) {
-    if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 2.625f / 2.75f;
-    return 7.5625f * t * t + 0.984375f;
-}
-float elasticOut(float t) {
-    if (t <= 0 || t >= 1) return t;
-    const float period = 0.3f;
-    return std::pow(2.0f, -10 * t) * std::sin((t - period / 4) * (2 * kPi) / period) + 1;
-}
-float elasticIn(float t) {
-    if (t <= 0 || t >= 1) return t;
-    const float period = 0.3f;
-    t -= 1;
-    return -std::pow(2.0f, 10 * t) * std::sin((t - period / 4) * (2 * kPi) / period);
-}
-float inOut(float (*in)(float), float t) { return t < 0.5f ? in(t * 2) / 2 : 1 - in((1 - t) * 2) / 2; }
-float powIn(float t, float p) { return std::pow(t, p); }
-float powOut(float t, float p) { return 1 - std::pow(1 - t, p); }
-constexpr float kBack = 1.70158f;
-
 const std::pair<const char*, Ease> kEaseNames[] = {
     {"linear", Ease::Linear},
     {"sineIn", Ease::SineIn},
@@ -79,74 +51,76 @@ const std::pair<const char*, Ease> kEaseNames[] = {
 };
 }  // namespace
 
+// A layout's curves are the engine's; the power curves take the power from the name, and
+// the elastic ones the usual period.
 float applyEase(Ease ease, float t) {
     if (std::isnan(t)) return 0;
     t = clampf(t, 0, 1);
+    constexpr float kElasticPeriod = 0.3f;
     switch (ease) {
         case Ease::Linear:
             return t;
         case Ease::SineIn:
-            return 1 - std::cos(t * kPi / 2);
+            return tween::sineIn(t);
         case Ease::SineOut:
-            return std::sin(t * kPi / 2);
+            return tween::sineOut(t);
         case Ease::SineInOut:
-            return -(std::cos(kPi * t) - 1) / 2;
+            return tween::sineInOut(t);
         case Ease::QuadIn:
-            return powIn(t, 2);
+            return tween::rateIn(t, 2);
         case Ease::QuadOut:
-            return powOut(t, 2);
+            return tween::powerOut(t, 2);
         case Ease::QuadInOut:
-            return inOut([](float x) { return powIn(x, 2); }, t);
+            return tween::rateInOut(t, 2);
         case Ease::CubicIn:
-            return powIn(t, 3);
+            return tween::rateIn(t, 3);
         case Ease::CubicOut:
-            return powOut(t, 3);
+            return tween::powerOut(t, 3);
         case Ease::CubicInOut:
-            return inOut([](float x) { return powIn(x, 3); }, t);
+            return tween::rateInOut(t, 3);
         case Ease::QuartIn:
-            return powIn(t, 4);
+            return tween::rateIn(t, 4);
         case Ease::QuartOut:
-            return powOut(t, 4);
+            return tween::powerOut(t, 4);
         case Ease::QuartInOut:
-            return inOut([](float x) { return powIn(x, 4); }, t);
+            return tween::rateInOut(t, 4);
         case Ease::QuintIn:
-            return powIn(t, 5);
+            return tween::rateIn(t, 5);
         case Ease::QuintOut:
-            return powOut(t, 5);
+            return tween::powerOut(t, 5);
         case Ease::QuintInOut:
-            return inOut([](float x) { return powIn(x, 5); }, t);
+            return tween::rateInOut(t, 5);
         case Ease::ExpoIn:
-            return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+            return tween::exponentialIn(t);
         case Ease::ExpoOut:
-            return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+            return tween::exponentialOut(t);
         case Ease::ExpoInOut:
-            return inOut([](float x) { return x <= 0 ? 0.0f : std::pow(2.0f, 10 * (x - 1)); }, t);
+            return tween::exponentialInOut(t);
         case Ease::CircIn:
-            return 1 - std::sqrt(1 - t * t);
+            return tween::circleIn(t);
         case Ease::CircOut:
-            return std::sqrt(1 - (t - 1) * (t - 1));
+            return tween::circleOut(t);
         case Ease::CircInOut:
-            return inOut([](float x) { return 1 - std::sqrt(1 - x * x); }, t);
+            return tween::circleInOut(t);
         case Ease::ElasticIn:
-            return elasticIn(t);
+            return tween::elasticIn(t, kElasticPeriod);
         case Ease::ElasticOut:
-            return elasticOut(t);
+            return tween::elasticOut(t, kElasticPeriod);
         case Ease::ElasticInOut:
-            return inOut(elasticIn, t);
+            return tween::elasticInOut(t, kElasticPeriod);
         case Ease::BackIn:
-            return t * t * ((kBack + 1) * t - kBack);
-        case Ease::BackOut: {
-            float u = t - 1;
-            return u * u * ((kBack + 1) * u + kBack) + 1;
-        }
+            return tween::backIn(t);
+        case Ease::BackOut:
+            return tween::backOut(t);
         case Ease::BackInOut:
-            return inOut([](float x) { return x * x * ((kBack + 1) * x - kBack); }, t);
+            // Layouts back up by the same amount on both halves (no wider in-out overshoot).
+            return tween::mirrored(tween::backIn, t);
         case Ease::BounceIn:
-            return 1 - bounceOut(1 - t);
+            return tween::bounceIn(t);
         case Ease::BounceOut:
-            return bounceOut(t);
+            return tween::bounceOut(t);
         case Ease::BounceInOut:
-            return inOut([](float x) { return 1 - bounceOut(1 - x); }, t);
+            return tween::bounceInOut(t);
     }
     return t;
 }
@@ -543,13 +517,6 @@ void ActionTimeline::updateTracks(int frame) {
 }
 
 namespace {
-Node* findByName(Node* node, const std::string& name) {
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren()) {
-        if (Node* found = findByName(child, name)) return found;
-    }
-    return nullptr;
-}
 Node* findByActionTag(Node* node, int tag) {
     auto* info = dynamic_cast<LayoutComponent*>(node->getComponent(LayoutComponent::kName));
     if (info && info->actionTag == tag) return node;
@@ -572,7 +539,7 @@ void ActionTimeline::bindTracks(Node* root) {
         } else if (!t->getNodeName().empty()) {
             auto it = byName.find(t->getNodeName());
             if (it == byName.end())
-                it = byName.emplace(t->getNodeName(), findByName(root, t->getNodeName())).first;
+                it = byName.emplace(t->getNodeName(), root->findDescendant(t->getNodeName())).first;
             node = it->second;
         }
         if (node) t->setNode(node);

@@ -14,9 +14,9 @@
 #include "layout/ActionTimeline.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutPass.h"
-#include "render/ParticleSystem.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
 #include "scene/Node.h"
 #include "ui/UI.h"
 

@@ -9,7 +9,7 @@
 
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
-#include "render/Renderer.h"
+#include "pixels/Renderer.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
+#include "pixels/Renderer.h"
 #include "platform/View.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "audio/AudioEngine.h"
+#include "pixels/Renderer.h"
 #include "platform/View.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 namespace engine {
 

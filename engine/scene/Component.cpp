@@ -1,8 +1,8 @@
 // Behaviour attached to a node.
 #include "scene/Component.h"
 
-#include "scene/Director.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include "core/Log.h"
 #include "events/Events.h"
 #include "scene/Component.h"
-#include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 namespace engine {
 
@@ -283,6 +283,13 @@ Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (auto* child : _children)
         if (child->_name == name) return child;
+    return nullptr;
+}
+
+Node* Node::findDescendant(const std::string& name) const {
+    if (_name == name) return const_cast<Node*>(this);
+    for (auto* child : _children)
+        if (Node* found = child->findDescendant(name)) return found;
     return nullptr;
 }
 

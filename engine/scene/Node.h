@@ -106,6 +106,12 @@ public:
     T getChildByName(const std::string& name) const {
         return dynamic_cast<T>(getChildByName(name));
     }
+    // This node or the first node below it with that name, depth first in child order.
+    Node* findDescendant(const std::string& name) const;
+    template <typename T>
+    T findDescendant(const std::string& name) const {
+        return dynamic_cast<T>(findDescendant(name));
+    }
     // Removing stops the child's actions and timers unless `cleanup` is false.
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);

@@ -3,7 +3,7 @@
 #include "scene/Scene.h"
 
 #include "physics/PhysicsWorld.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 namespace engine {
 

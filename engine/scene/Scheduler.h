@@ -19,10 +19,10 @@ public:
     ~Scheduler() override;
 
     // `target` identifies the owner (a node, usually); it is not retained.
-    void schedule(const std::function<void(float)>& callback, void* target, float interval,
-                  unsigned repeat, float delay, bool paused, const std::string& key);
-    void schedule(const std::function<void(float)>& callback, void* target, float interval,
-                  bool paused, const std::string& key) {
+    void schedule(const std::function<void(float)>& callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(callback, target, interval, kRepeatForever, 0.0f, paused, key);
     }
     void unschedule(const std::string& key, void* target);

@@ -1,8 +1,8 @@
 // Button widget.
 #include "ui/Button.h"
 
-#include "render/Label.h"
-#include "render/SpriteFrame.h"
+#include "nodes/Label.h"
+#include "pixels/SpriteFrame.h"
 #include "ui/Scale9Sprite.h"
 
 namespace engine::ui {

@@ -1,8 +1,8 @@
 // Image widget.
 #include "ui/ImageView.h"
 
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/Texture2D.h"
 #include "ui/Scale9Sprite.h"
 
 namespace engine::ui {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "render/Renderer.h"
+#include "pixels/Renderer.h"
 #include "ui/Scale9Sprite.h"
 
 namespace engine::ui {

@@ -1,10 +1,10 @@
 // Whole or nine-slice stretched pictures for widgets.
 #include "ui/Scale9Sprite.h"
 
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
+#include "nodes/Sprite.h"
+#include "pixels/Renderer.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/Texture2D.h"
 
 namespace engine::ui {
 

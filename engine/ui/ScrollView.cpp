@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "events/Events.h"
-#include "render/Renderer.h"
+#include "pixels/Renderer.h"
 
 namespace engine::ui {
 

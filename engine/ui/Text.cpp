@@ -1,7 +1,7 @@
 // Text widgets over the engine's label.
 #include "ui/Text.h"
 
-#include "render/Label.h"
+#include "nodes/Label.h"
 
 namespace engine::ui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/Font.h"
+#include "pixels/Font.h"
 #include "ui/Widget.h"
 
 namespace engine {

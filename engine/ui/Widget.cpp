@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "events/Events.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "ui/Layout.h"
 
 namespace engine::ui {

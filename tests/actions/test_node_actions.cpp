@@ -9,7 +9,7 @@
 #include "actions/Actions.h"
 #include "core/Ref.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

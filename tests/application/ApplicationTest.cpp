@@ -9,7 +9,7 @@
 
 #include "platform/Application.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 using namespace engine;

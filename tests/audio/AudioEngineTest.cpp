@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "platform/Headless.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -91,10 +93,10 @@ protected:
             ASSERT_TRUE(files->writeStringToFile("not really an mp3", root + name));
         files->purgeCachedEntries();
         AudioEngine::reset();
-        setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        log.emplace();
     }
     void TearDown() override {
-        setLogSink(nullptr);
+        log.reset();
         AudioEngine::reset();
         files->setSearchPaths(savedPaths);
         files->setDefaultResourceRootPath(savedRoot);
@@ -109,18 +111,13 @@ protected:
         AudioEngine::setBackend(std::move(backend));
         return raw;
     }
-    std::size_t logsMentioning(const std::string& text) const {
-        std::size_t n = 0;
-        for (const auto& l : logLines)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    std::size_t logsMentioning(const std::string& text) const { return std::size_t(log->count(text)); }
 
     Headless headless;
     std::string root, savedRoot;
     std::vector<std::string> savedPaths;
     FileUtils* files = nullptr;
-    std::vector<std::string> logLines;
+    std::optional<testkit::LogCapture> log;
 };
 
 }  // namespace
@@ -272,27 +269,27 @@ TEST_F(AudioTest, AMissingFilePlaysNothingAndIsLoggedOncePerPath) {
     };
     for (const Case& c : cases) {
         const std::string path = std::string("sound/missing ") + c.what + ".mp3";
-        logLines.clear();
+        log->clear();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(c.call(path), AudioEngine::INVALID_ID) << c.what;
-        EXPECT_EQ(logLines.size(), 1u) << c.what;
+        EXPECT_EQ(log->lines.size(), 1u) << c.what;
         EXPECT_EQ(logsMentioning(path), 1u) << c.what;
     }
     EXPECT_TRUE(backend->effects.empty());
 
     // Music: nothing plays, the old music is stopped, one line.
     AudioEngine::playBackgroundMusic("sound/1.music.mp3");
-    logLines.clear();
+    log->clear();
     AudioEngine::playBackgroundMusic("sound/none.mp3");
     AudioEngine::playBackgroundMusic("sound/none.mp3");
     EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
     EXPECT_EQ(backend->musicPath, "");
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log->lines.size(), 1u);
     EXPECT_EQ(logsMentioning("sound/none.mp3"), 1u);
 
     // The empty name counts as missing too.
-    logLines.clear();
+    log->clear();
     EXPECT_EQ(AudioEngine::playEffect(""), AudioEngine::INVALID_ID);
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log->lines.size(), 1u);
 }
 
 TEST_F(AudioTest, MissingFilesAreRecordedAsNotFound) {
@@ -372,9 +369,9 @@ TEST_F(AudioTest, ResetStartsAfresh) {
     AudioEngine::reset();
     EXPECT_FLOAT_EQ(AudioEngine::getEffectsVolume(), 1.0f);
     EXPECT_TRUE(recorder().getCalls().empty());
-    logLines.clear();
+    log->clear();
     AudioEngine::playEffect("sound/gone.mp3");
-    EXPECT_EQ(logLines.size(), 1u);  // the missing-file memory was cleared too
+    EXPECT_EQ(log->lines.size(), 1u);  // the missing-file memory was cleared too
     EXPECT_EQ(recorder().getCalls(AudioCall::Op::PlayEffect).front().id, AudioEngine::INVALID_ID);
     EXPECT_EQ(AudioEngine::playEffect("sound/click.mp3"), 1);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "platform/Headless.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -66,10 +68,10 @@ protected:
         if (!backend) GTEST_SKIP() << "SDL's dummy audio driver is not available";
         mixer = backend.get();
         AudioEngine::setBackend(std::move(backend));
-        setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        log.emplace();
     }
     void TearDown() override {
-        setLogSink(nullptr);
+        log.reset();
         AudioEngine::reset();  // closes the device
         files->setDefaultResourceRootPath(savedRoot);
         files->purgeCachedEntries();
@@ -82,7 +84,7 @@ protected:
     std::string root, savedRoot;
     FileUtils* files = nullptr;
     SdlMixerAudioBackend* mixer = nullptr;
-    std::vector<std::string> logLines;
+    std::optional<testkit::LogCapture> log;
 };
 
 }  // namespace
@@ -137,8 +139,5 @@ TEST_F(SdlMixerTest, AFileThatIsNoSoundPlaysNothingAndIsLoggedOnce) {
         EXPECT_EQ(AudioEngine::playEffect("sound/broken.mp3"), AudioEngine::INVALID_ID);
     AudioEngine::playBackgroundMusic("sound/broken.mp3");
     EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
-    std::size_t lines = 0;
-    for (const auto& l : logLines)
-        if (l.find("sound/broken.mp3") != std::string::npos) ++lines;
-    EXPECT_EQ(lines, 1u);
+    EXPECT_EQ(log->count("sound/broken.mp3"), 1);
 }

@@ -3,18 +3,20 @@
 // list widget by one box.
 #include <gtest/gtest.h>
 
-#include "BasesTestKit.h"
+#include "BasesStage.h"
 #include "common/CheckBoxListView.h"
+
+using namespace testkit;
 
 namespace {
 
 using engine::Vec2;
 using engine::ui::CheckBox;
 
-class CheckBoxes : public basestest::Stage {
+class CheckBoxes : public BasesStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        BasesStage::SetUp();
         container = engine::Node::create();
         container->setPosition(Vec2(100, 300));
         scene->addChild(container);
@@ -30,7 +32,7 @@ protected:
     }
 
     void press(int i) {
-        harness.tap(world(boxes[std::size_t(i)]));
+        harness.tap(worldAnchor(boxes[std::size_t(i)]));
         harness.step();
     }
     std::vector<bool> selection() const {
@@ -130,7 +132,7 @@ TEST_F(CheckBoxes, IndexIsAmongDirectChildrenOnly) {
     boxes[3]->addChild(nested);
     nested->setPosition(Vec2(200, 0));
     choice.setContainer(container);
-    harness.tap(world(nested));
+    harness.tap(worldAnchor(nested));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].box, nested);
     EXPECT_EQ(seen[0].index, -1);
@@ -147,7 +149,7 @@ TEST(CheckBoxListWithoutContainer, NothingHappens) {
     EXPECT_EQ(choice.getStep(), -1);
 }
 
-class Paging : public basestest::Stage {};
+class Paging : public BasesStage {};
 
 TEST_F(Paging, OneStepLeftOrRight) {
     auto* list = engine::ui::ListView::create();

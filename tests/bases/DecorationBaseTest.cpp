@@ -3,11 +3,13 @@
 // item, the reset question, the prompt and the next button.
 #include <gtest/gtest.h>
 
-#include "BasesTestKit.h"
+#include "BasesStage.h"
 #include "common/BaseDecorationLayer.h"
 #include "common/MyDialog.h"
 
-namespace basestest {
+using namespace testkit;
+
+namespace {
 
 // A decoration screen on the test layout; its categories are the names of the check boxes of
 // the layout's "ScrollView".
@@ -46,14 +48,13 @@ public:
 DYN_DEFINE_CLASS(DecorationProbe)
 bool DecorationProbe::horizontal = true;
 
-}  // namespace basestest
+}  // namespace
 
 namespace {
 
-using basestest::DecorationProbe;
 using engine::Vec2;
 
-class DecorationBase : public basestest::Stage {
+class DecorationBase : public BasesStage {
 protected:
     DecorationProbe* open(bool horizontal = true) {
         DecorationProbe::horizontal = horizontal;
@@ -73,7 +74,7 @@ protected:
     }
     void tapNode(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        harness.tap(world(node));
+        harness.tap(worldAnchor(node));
         harness.step();
     }
 };
@@ -200,7 +201,7 @@ TEST_F(DecorationBase, PromptNextButtonAndHiding) {
 
 namespace {
 
-class DecorationLifetime : public basestest::Stage {};
+class DecorationLifetime : public BasesStage {};
 
 TEST_F(DecorationLifetime, AScreenWithAChosenItemLeavesNothingBehind) {
     auto cycle = [&] {
@@ -212,7 +213,7 @@ TEST_F(DecorationLifetime, AScreenWithAChosenItemLeavesNothingBehind) {
         screen->creatIcon(0);
         screen->showCatagore();
         harness.advance(1.2f);
-        harness.tap(world(screen->getItemList()->getItems()[1]));
+        harness.tap(worldAnchor(screen->getItemList()->getItems()[1]));
         screen->creatIcon(1);
         harness.step();
         engine::Director::getInstance()->replaceScene(engine::Scene::create());

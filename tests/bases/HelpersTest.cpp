@@ -1,19 +1,22 @@
 // The category paths, the cached file counter and the Bézier path builder.
 #include <gtest/gtest.h>
 
-#include "BasesTestKit.h"
+#include "BasesStage.h"
 #include "common/BezierCreator.h"
 #include "common/CategoryReader.h"
 #include "common/FilePathUtil.h"
+#include "support/TempFolder.h"
+
+using namespace testkit;
 
 namespace {
 
 using engine::Vec2;
 
-class Helpers : public basestest::Stage {
+class Helpers : public BasesStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        BasesStage::SetUp();
         FilePathUtil::clearFileNumCache();
     }
 };
@@ -29,9 +32,8 @@ TEST_F(Helpers, IconPathsFollowTheFilesOfTheFolder) {
 
 TEST_F(Helpers, FileCountIsCachedPerFolder) {
     auto* files = engine::FileUtils::getInstance();
-    const std::string folder = ::testing::TempDir() + "bases_count_test/";
-    files->createDirectory(folder);
-    for (const std::string name : {"a.png", "b.png", "c.png"}) files->removeFile(folder + name);
+    const TempFolder scratch("bases_count");
+    const std::string folder = scratch.str() + "/";
     files->createDirectory(folder + "sub");  // folders do not count
     ASSERT_TRUE(files->writeStringToFile("x", folder + "a.png"));
     ASSERT_TRUE(files->writeStringToFile("x", folder + "b.png"));

@@ -2,19 +2,19 @@
 // item out of a list and back, adapters being replaced, and the items' own touch handling.
 #include <gtest/gtest.h>
 
-#include "BasesTestKit.h"
+#include "BasesStage.h"
 #include "common/MyGridView.h"
+
+using namespace testkit;
 
 namespace {
 
-using basestest::Click;
-using basestest::SizedAdapter;
 using engine::Size;
 using engine::Vec2;
 using KDS::EventSprite;
 using KDS::MyScollView;
 
-class Lists : public basestest::Stage {
+class Lists : public BasesStage {
 protected:
     MyScollView* makeList(float w, float h, bool horizontal, const Vec2& centre = Vec2(320, 480)) {
         MyScollView* list = MyScollView::create(w, h);
@@ -96,18 +96,18 @@ TEST_F(Lists, VerticalColumnShowsTheFirstItemAtTheTop) {
     EXPECT_FLOAT_EQ(list->getContentOffset().y, 300 - contentHeight);
     // On screen, the first item's top edge is the margin below the view's top edge.
     const float viewTop = 480 + 150;
-    EXPECT_FLOAT_EQ(world(items[0]).y + 50, viewTop - 5);
+    EXPECT_FLOAT_EQ(worldAnchor(items[0]).y + 50, viewTop - 5);
 }
 
 TEST_F(Lists, ShortColumnStillStartsAtTheTopAndRestsThere) {
     MyScollView* list = makeList(200, 300, false);
     list->setAdapter(SizedAdapter::create({Size(50, 100), Size(50, 100)}));
     const float viewTop = 480 + 150;
-    EXPECT_FLOAT_EQ(world(list->getItems()[0]).y + 50, viewTop);
-    EXPECT_FLOAT_EQ(world(list->getItems()[1]).y + 50, viewTop - 100);
+    EXPECT_FLOAT_EQ(worldAnchor(list->getItems()[0]).y + 50, viewTop);
+    EXPECT_FLOAT_EQ(worldAnchor(list->getItems()[1]).y + 50, viewTop - 100);
     dragTo(Vec2(320, 500), Vec2(320, 540), 4);
     harness.advance(1.0f);  // any bounce is over
-    EXPECT_FLOAT_EQ(world(list->getItems()[0]).y + 50, viewTop);
+    EXPECT_FLOAT_EQ(worldAnchor(list->getItems()[0]).y + 50, viewTop);
 }
 
 TEST_F(Lists, GridPlacesItemsRowByRowFromTheTop) {
@@ -146,7 +146,7 @@ TEST_F(Lists, TwelvePointsAlongARowAreAScrollNineAreATap) {
         list->setBounceEnabled(false);
         list->setAdapter(recordingAdapter({Size(100, 80), Size(100, 80), Size(100, 80)}));
         EventSprite* second = list->getItems()[1];
-        const Vec2 start = world(second);
+        const Vec2 start = worldAnchor(second);
         dragTo(start, start + Vec2(c.travel, 0), 3);
         if (c.tap) {
             ASSERT_EQ(clicks.size(), 1u) << c.travel;
@@ -167,7 +167,7 @@ TEST_F(Lists, ItemTouchesOutsideTheClippedViewAreRefused) {
     MyScollView* list = makeList(150, 100, true);  // the second item is half outside the view
     list->setAdapter(recordingAdapter({Size(100, 80), Size(100, 80)}));
     EventSprite* second = list->getItems()[1];
-    const Vec2 outside = world(second) + Vec2(30, 0);  // on the item, right of the view
+    const Vec2 outside = worldAnchor(second) + Vec2(30, 0);  // on the item, right of the view
     harness.tap(outside);
     EXPECT_TRUE(clicks.empty());
     list->setClippingEnabled(false);  // without clipping the whole item takes touches
@@ -175,7 +175,7 @@ TEST_F(Lists, ItemTouchesOutsideTheClippedViewAreRefused) {
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].index, 1);
     list->setVisible(false);
-    harness.tap(world(list->getItems()[0]));
+    harness.tap(worldAnchor(list->getItems()[0]));
     EXPECT_EQ(clicks.size(), 1u);
 }
 
@@ -189,13 +189,13 @@ TEST_F(Lists, DragAcrossAColumnTakesADraggableItemOutAndItGlidesBack) {
     auto* item = dynamic_cast<KDS::MoveSprite*>(list->getItems()[1]);
     ASSERT_NE(item, nullptr);
     const Vec2 home = item->getPosition();
-    const Vec2 start = world(item);
+    const Vec2 start = worldAnchor(item);
 
     // Sideways on a column: out of the list into its top layer, following the finger.
     dragTo(start, start + Vec2(100, 0), 5, false);
     EXPECT_EQ(item->getParent(), list->getTopLayer());
-    EXPECT_NEAR(world(item).x, start.x + 100, 0.01f);
-    EXPECT_NEAR(world(item).y, start.y, 0.01f);
+    EXPECT_NEAR(worldAnchor(item).x, start.x + 100, 0.01f);
+    EXPECT_NEAR(worldAnchor(item).y, start.y, 0.01f);
     EXPECT_EQ(list->getContentOffset().x, 0);
     // Released outside the drop area: no click; it glides back into the list in 0.2 s.
     harness.touchUp(start + Vec2(100, 0));
@@ -203,7 +203,7 @@ TEST_F(Lists, DragAcrossAColumnTakesADraggableItemOutAndItGlidesBack) {
     EXPECT_TRUE(clicks.empty());
     EXPECT_FALSE(item->isReady());
     // While it is away the list refuses touches, and other items too.
-    harness.tap(world(list->getItems()[0]));
+    harness.tap(worldAnchor(list->getItems()[0]));
     EXPECT_TRUE(clicks.empty());
     harness.advance(0.2f);
     EXPECT_TRUE(item->isReady());
@@ -239,7 +239,7 @@ TEST_F(Lists, AngleOfTheDragDecidesBetweenScrollingAndTakingTheItem) {
         adapter->draggable = true;
         list->setAdapter(adapter);
         EventSprite* item = list->getItems()[1];
-        const Vec2 start = world(item);
+        const Vec2 start = worldAnchor(item);
         const float r = c.degrees * float(M_PI) / 180.0f;
         dragTo(start, start + Vec2(std::cos(r), std::sin(r)) * 30.0f, 3, false);
         EXPECT_EQ(item->getParent() == list->getTopLayer(), c.itemTaken)
@@ -261,7 +261,7 @@ TEST_F(Lists, DragAlongAColumnScrollsAndLeavesTheItemInPlace) {
     EventSprite* item = list->getItems()[1];
     const Vec2 home = item->getPosition();
     const float offset = list->getContentOffset().y;
-    const Vec2 start = world(item);
+    const Vec2 start = worldAnchor(item);
     dragTo(start, start + Vec2(0, 60), 6);
     EXPECT_EQ(item->getParent(), list->getInnerContainer());
     EXPECT_EQ(item->getPosition(), home);
@@ -309,7 +309,7 @@ TEST_F(Lists, ClickCallbackMayReplaceTheAdapter) {
         l->changeAdapter(SizedAdapter::create({Size(50, 50)}));
     });
     list->setAdapter(adapter);
-    harness.tap(world(list->getItems()[0]));
+    harness.tap(worldAnchor(list->getItems()[0]));
     harness.step();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(list->getItems().size(), 1u);
@@ -329,10 +329,10 @@ TEST_F(Lists, AnItemOutlivingItsListCallsNothing) {
 
 // --- the item picture on its own -----------------------------------------------------------------
 
-class Items : public basestest::Stage {
+class Items : public BasesStage {
 protected:
     EventSprite* makeItem(const Vec2& at) {
-        EventSprite* item = EventSprite::createWithTex(basestest::solidTexture(100, 60));
+        EventSprite* item = EventSprite::createWithTex(pooledSolidTexture(100, 60));
         item->setPosition(at);
         item->setTag(7);
         item->setTouchBeganCallback([this](EventSprite*, int tag, engine::Touch*) {
@@ -431,7 +431,7 @@ TEST_F(Items, PicturesFromFilesAndMissingOnes) {
 
 TEST_F(Items, DraggableItemOnItsOwn) {
     // Move type 2 keeps the check point inside the limit shape.
-    auto* item = KDS::MoveSprite::createWithTex(basestest::solidTexture(40, 40));
+    auto* item = KDS::MoveSprite::createWithTex(pooledSolidTexture(40, 40));
     item->setPosition(Vec2(100, 100));
     item->setMoveType(2);
     item->setRect(LQRect::create(engine::Rect(50, 50, 100, 100)));

@@ -4,12 +4,14 @@
 // "rote" buttons.
 #include <gtest/gtest.h>
 
-#include "BasesTestKit.h"
+#include "BasesStage.h"
 #include "common/AccleComponent.h"
 #include "common/ActionHelper.h"
 #include "common/BaseMakeLayer.h"
 
-namespace basestest {
+using namespace testkit;
+
+namespace {
 
 // A making screen on the test layout that records what the base calls.
 class MakeProbe : public BaseMakeLayer {
@@ -49,17 +51,16 @@ public:
 
 DYN_DEFINE_CLASS(MakeProbe)
 
-}  // namespace basestest
+}  // namespace
 
 namespace {
 
-using basestest::MakeProbe;
 using engine::Vec2;
 
-class MakeBase : public basestest::Stage {
+class MakeBase : public BasesStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        BasesStage::SetUp();
         screen = dynamic_cast<MakeProbe*>(MakeProbe::createObject());
         ASSERT_NE(screen, nullptr);
         scene->addChild(screen);
@@ -74,7 +75,7 @@ protected:
         return engine::AudioEngine::getRecorder()->countEffectPlays(path);
     }
     // Drags an ingredient from where it stands to the middle of the "limit" rectangle.
-    void dragIntoLimit(const std::string& name) { dragTo(world(node(name)), Vec2(320, 520), 12); }
+    void dragIntoLimit(const std::string& name) { dragTo(worldAnchor(node(name)), Vec2(320, 520), 12); }
 
     MakeProbe* screen = nullptr;
 };
@@ -217,7 +218,7 @@ TEST_F(MakeBase, TiltedPourEndedByATapRunsThePourEndPose) {
     EXPECT_FLOAT_EQ(node("gravityPrompt")->getScaleX(), 1);
     harness.advance(0.45f);
     EXPECT_FLOAT_EQ(node("juice")->getScale(), 0.9f);
-    harness.tap(world(node("juice")));
+    harness.tap(worldAnchor(node("juice")));
     // Tapped: the juice is at the end angle and pours at once, then takes its "pourEnd" pose.
     ASSERT_EQ(screen->starts, (std::vector<std::string>{"juice"}));
     EXPECT_NEAR(node("juice")->getRotation(), -55, 0.3f);  // one frame into the pose already
@@ -322,7 +323,7 @@ TEST_F(MakeBase, MixEndMovesTheBowlAndSendsTheSpoonAwayWithOrWithoutParticles) {
         harness.advance(0.65f);
         EXPECT_EQ(node("bowl")->getPosition(), Vec2(320, 410));
         EXPECT_EQ(node("bowlUp")->getPosition(), Vec2(320, 340));
-        EXPECT_GT(world(node("spoon")).x, 640);
+        EXPECT_GT(worldAnchor(node("spoon")).x, 640);
         node("bowl")->setPosition(Vec2(320, 400));
         node("bowlUp")->setPosition(Vec2(320, 330));
     }
@@ -348,7 +349,7 @@ TEST_F(MakeBase, ASecondRoundBringsTheSpoonBackAndStirsToTheEndAgain) {
         harness.step();
         EXPECT_EQ(screen->mixEnds, round + 1);
         harness.advance(0.65f);
-        EXPECT_GT(world(node("spoon")).x, 640);
+        EXPECT_GT(worldAnchor(node("spoon")).x, 640);
     }
 }
 
@@ -358,8 +359,8 @@ TEST_F(MakeBase, BowlEntrance) {
     engine::Node* rim = node("bowlUp");
     EXPECT_EQ(rim->getLocalZOrder(), 3);
     EXPECT_EQ(bowl->getOpacity(), 0);  // only its shadowless picture shows while it moves
-    EXPECT_LT(world(bowl).x, 0);
-    EXPECT_LT(world(rim).y, 0);
+    EXPECT_LT(worldAnchor(bowl).x, 0);
+    EXPECT_LT(worldAnchor(rim).y, 0);
     harness.advance(0.92f);
     EXPECT_EQ(bowl->getPosition(), Vec2(320, 400));
     EXPECT_EQ(rim->getPosition(), Vec2(320, 330));
@@ -396,12 +397,12 @@ TEST_F(MakeBase, ShowNodeAfterADelayAndHideThing) {
     harness.advance(0.7f);
     EXPECT_TRUE(engine::Director::getInstance()->getEventDispatcher()->isEnabled());
     EXPECT_FLOAT_EQ(node("flour")->getRotation(), 0);
-    EXPECT_LT(world(node("flour")).x, 0);
-    EXPECT_LT(world(box).x, 0);
+    EXPECT_LT(worldAnchor(node("flour")).x, 0);
+    EXPECT_LT(worldAnchor(box).x, 0);
     // The milk, right of the bowl, leaves to the right.
     screen->hideThing(node("milk"), 0);
     harness.advance(0.65f);
-    EXPECT_GT(world(node("milk")).x, 640);
+    EXPECT_GT(worldAnchor(node("milk")).x, 640);
 }
 
 TEST_F(MakeBase, FingerPromptFromWhereItStandsToTheBowl) {
@@ -501,7 +502,7 @@ TEST(DragFallComponent, MadeByNameWithItsDragSubComponent) {
 
 namespace {
 
-class MakeBaseLifetime : public basestest::Stage {};
+class MakeBaseLifetime : public BasesStage {};
 
 TEST_F(MakeBaseLifetime, APouredScreenLeavesNothingBehind) {
     // One screen: an ingredient poured, the spoon in; then the scene is replaced.
@@ -512,7 +513,7 @@ TEST_F(MakeBaseLifetime, APouredScreenLeavesNothingBehind) {
         engine::Director::getInstance()->replaceScene(next);
         harness.step(2);
         DragFall* fall = screen->createDraOperate(screen->find("flour"));
-        dragTo(world(screen->find("flour")), Vec2(320, 520), 12);
+        dragTo(worldAnchor(screen->find("flour")), Vec2(320, 520), 12);
         harness.advance(0.5f);
         fall->dispatcherEvent(FallThingfallEnd);
         harness.advance(1.5f);

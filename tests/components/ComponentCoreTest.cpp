@@ -2,19 +2,17 @@
 // state, sub-components, attach and detach, and timed updates that follow the running state.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "common/TouchNodeComponent.h"
 
 namespace {
 
-using componenttest::Recorder;
-using componenttest::Stage;
 using engine::Vec2;
 
-class ComponentCore : public Stage {
+class ComponentCore : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         node = addNode({0, 0, 100, 100});
         component = make<LQComponent>("LQComponent");
         ASSERT_NE(component, nullptr);

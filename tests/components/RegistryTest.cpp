@@ -1,7 +1,7 @@
 // The class registry and creation of every component by its class name.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "ShakeComponent.h"
 #include "TouchMoveScale.h"
 #include "common/AccleComponent.h"
@@ -35,8 +35,6 @@ bool Probe::failNext = false;
 DYN_DEFINE_CLASS(Probe)
 
 DynObject* otherCreator() { return nullptr; }
-
-using componenttest::Stage;
 
 TEST(DynObjectRegistry, FirstRegistrationOfANameWins) {
     static DynClassInfo second("Probe", &otherCreator);
@@ -83,7 +81,7 @@ bool isA(DynObject* object) {
     return dynamic_cast<T*>(object) != nullptr;
 }
 
-class CreatedByName : public Stage, public ::testing::WithParamInterface<NamedClass> {};
+class CreatedByName : public ComponentStage, public ::testing::WithParamInterface<NamedClass> {};
 
 TEST_P(CreatedByName, IsNamedAfterItsClassAndAttachesToANode) {
     const NamedClass& entry = GetParam();

@@ -2,16 +2,15 @@
 // their tap fallbacks, and pinch and pan with two fingers.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "ShakeComponent.h"
 #include "TouchMoveScale.h"
 #include "common/AccleComponent.h"
 #include "core/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-using componenttest::Recorder;
-using componenttest::Stage;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -25,10 +24,10 @@ public:
     std::vector<Vec3> passed;
 };
 
-class Sensors : public Stage {
+class Sensors : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         engine::InputQueue::instance().setAccelerometerEnabled(true);
         node = addNode({200, 300, 100, 100});
     }
@@ -197,8 +196,7 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
     EXPECT_EQ(shake->getChangeInterval(), Vec3(0, 0, 0));
     node->addComponent(shake);
     recorder.listen(shake, {ShakeComponent::shakeStart, ShakeComponent::shakeStop});
-    std::vector<std::string> lines;
-    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    testkit::LogCapture log;
     struct Step {
         Vec3 v;
         const char* event;
@@ -223,9 +221,7 @@ TEST_F(Sensors, ShakeNeedsAFarEnoughSample) {
             EXPECT_EQ(recorder.seen[0].data.value<Vec3>(), s.reference);
         }
     }
-    engine::setLogSink(nullptr);
-    int distanceLines = 0;
-    for (const auto& line : lines) distanceLines += line.find("distance == ") != std::string::npos;
+    const int distanceLines = log.count("distance == ");
 #ifdef NDEBUG
     EXPECT_EQ(distanceLines, 0);  // the debug log is silent in release builds
 #else
@@ -249,10 +245,10 @@ TEST_F(Sensors, TapCountsAsOneShake) {
 
 // ---- TouchMoveScale ------------------------------------------------------------------------------
 
-class Pinch : public Stage {
+class Pinch : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         node = addNode({100, 100, 300, 400});  // diagonal 500
         pinch = make<TouchMoveScale>("TouchMoveScale");
         node->addComponent(pinch);

@@ -2,7 +2,7 @@
 // sounds, and the picture changers' use of them. Read through the recording audio backend.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "audio/AudioEngine.h"
 #include "common/PercentChangeComponent.h"
 #include "common/TimerChangeComponent.h"
@@ -10,7 +10,6 @@
 
 namespace {
 
-using componenttest::Stage;
 using engine::AudioCall;
 using engine::AudioEngine;
 
@@ -18,10 +17,10 @@ std::string fixture(const std::string& name) {
     return std::string(SPLASH_TEST_FIXTURES) + "/components/" + name;
 }
 
-class Sounds : public Stage {
+class Sounds : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         AudioEngine::reset();
         node = addNode({100, 100, 100, 100});
     }

@@ -1,17 +1,15 @@
 // Picture changers and inertia under real frame steps.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "actions/Actions.h"
 #include "common/InertiaComponent.h"
 #include "common/PercentChangeComponent.h"
 #include "common/TimerChangeComponent.h"
-#include "render/Sprite.h"
+#include "nodes/Sprite.h"
 
 namespace {
 
-using componenttest::Recorder;
-using componenttest::Stage;
 using engine::Size;
 using engine::Vec2;
 
@@ -31,10 +29,10 @@ int changingChildren(engine::Node* node) {
     return n;
 }
 
-class Changers : public Stage {
+class Changers : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         owner = engine::Sprite::create(fixture("owner.png"));
         ASSERT_NE(owner, nullptr);
         owner->setPosition(320, 480);
@@ -272,10 +270,10 @@ TEST_F(Changers, PercentOnAPlainNodeOrWhileDisabled) {
 
 // ---- InertiaComponent ------------------------------------------------------------------------------
 
-class Inertia : public Stage {
+class Inertia : public ComponentStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ComponentStage::SetUp();
         spoon = addNode({300, 400, 20, 100});
         inertia = make<InertiaComponent>("InertiaComponent");
         inertia->setInvokeAction(engine::RotateBy::create(0, 60));

@@ -1,19 +1,17 @@
 // Touch components on nodes of a running scene, driven by real touches at world points.
 #include <gtest/gtest.h>
 
-#include "ComponentTestKit.h"
+#include "ComponentStage.h"
 #include "common/MoveHideShade.h"
 #include "common/TouchMoveComponent.h"
 #include "common/TouchNodeComponent.h"
 
 namespace {
 
-using componenttest::Recorder;
-using componenttest::Stage;
 using engine::Rect;
 using engine::Vec2;
 
-class Touches : public Stage {
+class Touches : public ComponentStage {
 protected:
     void down(const Vec2& p, int id = 0) {
         harness.touchDown(p, id);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/FileUtils.h"
@@ -15,14 +16,15 @@
 #include "layout/AudioComponent.h"
 #include "layout/LayoutReader.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/ParticleSystem.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/SpriteFrameCache.h"
+#include "pixels/TextureCache.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -137,12 +139,12 @@ TEST_F(EngineContent, SamplePicturesDrawWhereTheyStand) {
 
 TEST_F(EngineContent, SampleLayoutLoadsEveryPictureSoundAndAnimation) {
     Headless headless(Size(640, 960), true);
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    std::optional<testkit::LogCapture> log(std::in_place);
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sample/sprinkle/Plist.plist"));
     Node* root = layout::LayoutReader::createNode("sample/SampleLayer.csb");
     layout::ActionTimeline* timeline = layout::LayoutReader::createTimeline("sample/SampleLayer.csb");
-    setLogSink(nullptr);
+    const std::vector<std::string> lines = log->lines;
+    log.reset();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(lines.empty()) << lines.front();

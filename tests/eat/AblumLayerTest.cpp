@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "EatKit.h"
+#include "EatStage.h"
 #include "common/AblumLayer.h"
 #include "common/FileUtility.h"
 #include "common/MyDialog.h"
 #include "common/RuntimePermission/RuntimePermissionManager.h"
+#include "support/LogCapture.h"
 #include "support/TestHost.h"
 
 using namespace engine;
+using namespace testkit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,15 +24,15 @@ namespace {
 const Color4B kTop(230, 40, 40, 255);
 const Color4B kBottom(40, 200, 60, 255);
 
-class AblumLayerTest : public eattest::RenderStage {
+class AblumLayerTest : public EatStage {
 protected:
     void SetUp() override {
-        RenderStage::SetUp();
+        EatStage::SetUp();
         storage = folder / "storage";
         fs::create_directories(storage);
         host = &TestHost::install(storage.string());
         FileUtility::setClock([this] { return now; });
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
+        log.emplace();
         // The "screen": red over green, so that a picture shown upside down is noticed.
         background->setColor(Color3B(kBottom.r, kBottom.g, kBottom.b));
         auto* top = LayerColor::create(kTop, 640, 480);
@@ -38,10 +41,10 @@ protected:
         harness.step();
     }
     void TearDown() override {
-        setLogSink({});
+        log.reset();
         FileUtility::setClock({});
         HostServices::install(nullptr);
-        RenderStage::TearDown();
+        EatStage::TearDown();
     }
 
     // Draws the scene as an eating screen does for its camera button.
@@ -79,7 +82,7 @@ protected:
     }
 
     bool logged(const std::string& line) const {
-        for (const auto& l : lines)
+        for (const auto& l : log->lines)
             if (l == line) return true;
         return false;
     }
@@ -88,7 +91,7 @@ protected:
     fs::path storage;
     TestHost* host = nullptr;
     int64_t now = 1700000000123;
-    std::vector<std::string> lines;
+    std::optional<LogCapture> log;
 };
 
 }  // namespace
@@ -139,8 +142,8 @@ TEST_F(AblumLayerTest, PictureOfTheScreenCoversTheContainerTheRightWayUp) {
     // On screen: red in the container's upper part, green in its lower part.
     const Vec2 upper = container->convertToWorldSpace(Vec2(box.width / 2, box.height * 0.9f));
     const Vec2 lower = container->convertToWorldSpace(Vec2(box.width / 2, box.height * 0.1f));
-    EXPECT_TRUE(eattest::sameColor(at(upper.x, upper.y), kTop)) << at(upper.x, upper.y);
-    EXPECT_TRUE(eattest::sameColor(at(lower.x, lower.y), kBottom)) << at(lower.x, lower.y);
+    EXPECT_TRUE(sameColor(shownAt(upper.x, upper.y), kTop)) << shownAt(upper.x, upper.y);
+    EXPECT_TRUE(sameColor(shownAt(lower.x, lower.y), kBottom)) << shownAt(lower.x, lower.y);
 
     // A second picture replaces the first.
     panel->setRender(renderScreen());

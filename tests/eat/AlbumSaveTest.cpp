@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
-#include "EatKit.h"
 #include "common/FileUtility.h"
 #include "common/systemfunction/STSystemFunction.h"
+#include "engine.h"
+#include "support/TempFolder.h"
 #include "support/TestHost.h"
 
 using namespace engine;
+using namespace testkit;
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,11 +20,6 @@ namespace {
 class AlbumSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        root =
-            fs::path(::testing::TempDir()) /
-            ("splash_album_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
         host = &TestHost::install(root.string());
         FileUtility::setClock([] { return int64_t(1700000000123); });
         std::vector<uint8_t> rgba(6 * 4 * 4);
@@ -39,10 +36,10 @@ protected:
         image->release();
         FileUtility::setClock({});
         HostServices::install(nullptr);
-        fs::remove_all(root);
     }
 
-    fs::path root;
+    const TempFolder storage{"album"};
+    const fs::path root{storage.path};
     TestHost* host = nullptr;
     Image* image = nullptr;
 };

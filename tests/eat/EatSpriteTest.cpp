@@ -4,12 +4,13 @@
 
 #include <vector>
 
-#include "EatKit.h"
+#include "EatStage.h"
 #include "common/CheckEatPercent.h"
 #include "common/EatSprite.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace eattest;
+using namespace testkit;
 
 namespace {
 
@@ -17,10 +18,10 @@ const Color4B kFood(200, 100, 50, 255);
 const Color4B kDark(160, 80, 40, 255);  // 80 % of the food, truncated
 const Color4B kBackground(0, 0, 255, 255);
 
-class EatSpriteTest : public RenderStage {
+class EatSpriteTest : public EatStage {
 protected:
     void SetUp() override {
-        RenderStage::SetUp();
+        EatStage::SetUp();
         picture("food.png", 100, 100, solid(kFood));
         picture("bite_disc.png", 40, 40, disc(20));
         picture("bite_square.png", 40, 40, solid(Color4B(255, 255, 255, 255)));
@@ -50,8 +51,8 @@ enum class Shown { Hole, Rim, Food };
 TEST_F(EatSpriteTest, BiteCutsTheBitePicturesShapeWithARimOfTheDarkerCopy) {
     EatSprite* eat = makeEat("bite_disc.png");
     EXPECT_EQ(eat->getContentSize(), Director::getInstance()->getWinSize());
-    EXPECT_EQ(at(200.5f, 300.5f), kFood);
-    tapAt(Vec2(200, 300));
+    EXPECT_EQ(shownAt(200.5f, 300.5f), kFood);
+    harness.tap(Vec2(200, 300));
     ASSERT_EQ(eat->getBiteLayer()->getChildrenCount(), 1u);
     ASSERT_EQ(eat->getRimLayer()->getChildrenCount(), 1u);
     // The crumbs fall over the bite for a moment and then go away by themselves.
@@ -76,7 +77,7 @@ TEST_F(EatSpriteTest, BiteCutsTheBitePicturesShapeWithARimOfTheDarkerCopy) {
         {19.5f, 19.5f, Shown::Food}, {24.5f, 0.5f, Shown::Food}, {-40.5f, 40.5f, Shown::Food},
     };
     for (const Probe& p : probes) {
-        const Color4B c = at(200 + p.dx, 300 + p.dy);
+        const Color4B c = shownAt(200 + p.dx, 300 + p.dy);
         const Color4B want = p.shown == Shown::Hole ? kBackground : p.shown == Shown::Rim ? kDark : kFood;
         EXPECT_EQ(c, want) << "at offset (" << p.dx << ", " << p.dy << ")";
     }
@@ -127,7 +128,7 @@ TEST_F(EatSpriteTest, OnlyTouchesStartingOnFoodBiteAndTheBiteGoesWhereTheFingerL
     recorder->clear();
 
     // Outside every food picture: not claimed, nothing happens.
-    tapAt(Vec2(400, 600));
+    harness.tap(Vec2(400, 600));
     EXPECT_EQ(bites, 0);
     EXPECT_EQ(eat->getBiteLayer()->getChildrenCount(), 0u);
     EXPECT_EQ(recorder->countEffectPlays("eat.mp3"), 0u);
@@ -154,9 +155,9 @@ TEST_F(EatSpriteTest, OnlyTouchesStartingOnFoodBiteAndTheBiteGoesWhereTheFingerL
     EXPECT_EQ(eat->getBiteLayer()->getChildren()[0]->getPosition(), Vec2(212, 260));  // eat's own coordinates
     EXPECT_FLOAT_EQ(eat->getRimLayer()->getChildren()[0]->getScale(), 0.85f);
     // Distances from the lift point (262, 300): 14.5 in the hole, 17.5 on the rim, 22.5 untouched.
-    EXPECT_EQ(at(247.5f, 300.5f), kBackground);
-    EXPECT_EQ(at(244.5f, 300.5f), kDark);
-    EXPECT_EQ(at(239.5f, 300.5f), kFood);
+    EXPECT_EQ(shownAt(247.5f, 300.5f), kBackground);
+    EXPECT_EQ(shownAt(244.5f, 300.5f), kDark);
+    EXPECT_EQ(shownAt(239.5f, 300.5f), kFood);
 }
 
 TEST_F(EatSpriteTest, DisabledPictureTakesNoBites) {
@@ -164,28 +165,24 @@ TEST_F(EatSpriteTest, DisabledPictureTakesNoBites) {
     int bites = 0;
     eat->biteCallback = [&] { ++bites; };
     eat->setEnable(false);
-    tapAt(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
     EXPECT_EQ(bites, 0);
     EXPECT_EQ(eat->getBiteLayer()->getChildrenCount(), 0u);
-    EXPECT_EQ(at(200.5f, 300.5f), kFood);
+    EXPECT_EQ(shownAt(200.5f, 300.5f), kFood);
     eat->setEnable(true);
-    tapAt(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
     EXPECT_EQ(bites, 1);
-    EXPECT_EQ(at(200.5f, 300.5f), kBackground);
+    EXPECT_EQ(shownAt(200.5f, 300.5f), kBackground);
 }
 
 TEST_F(EatSpriteTest, MissingBitePictureTakesNoBiteAndSaysSoOnce) {
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    LogCapture log;
     EatSprite* eat = makeEat("no_such_bite.png");
-    tapAt(Vec2(200, 300));
-    tapAt(Vec2(210, 300));
-    setLogSink({});
+    harness.tap(Vec2(200, 300));
+    harness.tap(Vec2(210, 300));
     EXPECT_EQ(eat->getBiteLayer()->getChildrenCount(), 0u);
-    EXPECT_EQ(at(200.5f, 300.5f), kFood);
-    int mentions = 0;
-    for (const auto& l : lines) mentions += l.find("no_such_bite.png") != std::string::npos;
-    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(shownAt(200.5f, 300.5f), kFood);
+    EXPECT_EQ(log.count("no_such_bite.png"), 1);
 }
 
 TEST_F(EatSpriteTest, SelfMeasurementEvery2sReportsZeroUntouchedThenTheShareOfKnownBites) {
@@ -204,8 +201,8 @@ TEST_F(EatSpriteTest, SelfMeasurementEvery2sReportsZeroUntouchedThenTheShareOfKn
 
     // Two square bites of 40 points: each removes its 34 × 34 inner square (the rim still shows
     // the darker copy, which counts as food).
-    tapAt(Vec2(175, 275));
-    tapAt(Vec2(225, 325));
+    harness.tap(Vec2(175, 275));
+    harness.tap(Vec2(225, 325));
     harness.advance(2.0f);
     ASSERT_EQ(shares.size(), 2u);
     EXPECT_NEAR(shares[1], 2 * 34.0 * 34.0 / 10000.0, 0.002);
@@ -216,7 +213,7 @@ TEST_F(EatSpriteTest, BitesBeforeTheFirstMeasurementCountAsUneaten) {
     EatSprite* eat = makeEat("bite_square.png");
     std::vector<float> shares;
     eat->eatPercentageCallback = [&](float share) { shares.push_back(share); };
-    tapAt(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
     harness.advance(4.1f);
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_FLOAT_EQ(shares[0], 0.0f);
@@ -288,7 +285,7 @@ TEST_F(EatSpriteTest, CheckerReportsEveryIntervalAfterItsReferenceAndZeroForUnto
     EXPECT_FLOAT_EQ(reports[0].second, 0.0f);
     EXPECT_FLOAT_EQ(reports[1].second, 0.0f);
 
-    tapAt(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
     harness.step(30);
     ASSERT_GE(reports.size(), 3u);
     EXPECT_NEAR(reports.back().second, 1.0 - (1.0 + 10000 - 34 * 34) / 10001.0, 0.002);
@@ -381,8 +378,8 @@ TEST_F(EatSpriteTest, ShippedBitePictureCrumbsAndSoundAreUsedByDefault) {
     eat->CloneSprite();
     scene->addChild(eat);
     harness.step();
-    tapAt(Vec2(200, 300));
-    EXPECT_EQ(at(200.5f, 300.5f), kBackground);  // the default bite is a solid disc
+    harness.tap(Vec2(200, 300));
+    EXPECT_EQ(shownAt(200.5f, 300.5f), kBackground);  // the default bite is a solid disc
     ParticleSystem* crumbs = nullptr;
     for (Node* child : scene->getChildren())
         if (auto* p = dynamic_cast<ParticleSystem*>(child)) crumbs = p;

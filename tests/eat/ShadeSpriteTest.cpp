@@ -2,21 +2,21 @@
 // resumes with the time that is left, ends once, and shows only inside the mask.
 #include <gtest/gtest.h>
 
-#include "EatKit.h"
+#include "EatStage.h"
 #include "common/ShadeSprite.h"
 
 using namespace engine;
-using namespace eattest;
+using namespace testkit;
 
 namespace {
 
 const Color4B kLiquid(240, 60, 120, 255);
 const Color4B kBackground(0, 0, 255, 255);
 
-class ShadeSpriteTest : public RenderStage {
+class ShadeSpriteTest : public EatStage {
 protected:
     void SetUp() override {
-        RenderStage::SetUp();
+        EatStage::SetUp();
         picture("liquid.png", 60, 120, solid(kLiquid));
         // The inside of the cup: a 60 × 120 picture whose left 10 columns are transparent.
         picture("cup.png", 60, 120,
@@ -103,19 +103,19 @@ TEST_F(ShadeSpriteTest, LiquidShowsOnlyInsideTheMaskAndTheLevelSinks) {
     drink->setPosition(Vec2(320, 480));  // covers x 290..350, y 420..540
     scene->addChild(drink);
     harness.step();
-    EXPECT_EQ(at(295.5f, 480.5f), kBackground);  // the mask's transparent columns
-    EXPECT_EQ(at(310.5f, 535.5f), kLiquid);
-    EXPECT_EQ(at(310.5f, 425.5f), kLiquid);
-    EXPECT_EQ(at(310.5f, 545.5f), kBackground);  // above the cup
+    EXPECT_EQ(shownAt(295.5f, 480.5f), kBackground);  // the mask's transparent columns
+    EXPECT_EQ(shownAt(310.5f, 535.5f), kLiquid);
+    EXPECT_EQ(shownAt(310.5f, 425.5f), kLiquid);
+    EXPECT_EQ(shownAt(310.5f, 545.5f), kBackground);  // above the cup
 
     drink->resumAction();
     harness.step(120);  // 2 s: 60 points down
-    EXPECT_EQ(at(310.5f, 535.5f), kBackground);
-    EXPECT_EQ(at(310.5f, 485.5f), kBackground);
-    EXPECT_EQ(at(310.5f, 475.5f), kLiquid);
-    EXPECT_EQ(at(310.5f, 425.5f), kLiquid);
+    EXPECT_EQ(shownAt(310.5f, 535.5f), kBackground);
+    EXPECT_EQ(shownAt(310.5f, 485.5f), kBackground);
+    EXPECT_EQ(shownAt(310.5f, 475.5f), kLiquid);
+    EXPECT_EQ(shownAt(310.5f, 425.5f), kLiquid);
     // Below the cup the sunken liquid stays hidden.
-    EXPECT_EQ(at(310.5f, 415.5f), kBackground);
+    EXPECT_EQ(shownAt(310.5f, 415.5f), kBackground);
 }
 
 TEST_F(ShadeSpriteTest, EndCallbackIsOptionalAndRemovalMidDrinkIsSafe) {

@@ -10,28 +10,14 @@
 #include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/STSystemFunction.h"
 #include "platform/Headless.h"
+#include "support/TempFolder.h"
 #include "support/TestHost.h"
 
-namespace {
-
-std::string tempFolder(const std::string& name) {
-    std::string path = ::testing::TempDir() + "splashmoor-host-" + name;
-    std::string cmd = "rm -rf '" + path + "'";
-    (void)!std::system(cmd.c_str());
-    return path;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+using namespace testkit;
 
 TEST(DesktopHost, StoragePathIsMadeWithoutTrailingSlashAndNotWorldWritable) {
-    const std::string folder = tempFolder("storage") + "/deep/er/";
+    const TempFolder root("host_storage");
+    const std::string folder = root.str() + "/deep/er/";
     HostServices::install(std::make_unique<DesktopHost>(folder));
     const mode_t old = umask(022);
     std::string path = STSystemFunction().getSDCardPath();
@@ -45,7 +31,8 @@ TEST(DesktopHost, StoragePathIsMadeWithoutTrailingSlashAndNotWorldWritable) {
 }
 
 TEST(DesktopHost, MailIsAnEmlWithThePictureAttached) {
-    const std::string folder = tempFolder("mail");
+    const TempFolder mailRoot("host_mail");
+    const std::string folder = mailRoot.str();
     auto host = std::make_unique<DesktopHost>(folder);
     DesktopHost& desktop = *host;
     HostServices::install(std::move(host));
@@ -55,7 +42,7 @@ TEST(DesktopHost, MailIsAnEmlWithThePictureAttached) {
 
     STSystemFunction().sendEmailAndFilePic("Splashmoor\nBcc: x", "Come and play!", picture);
     ASSERT_FALSE(desktop.lastMailPath().empty());
-    const std::string mail = readAll(desktop.lastMailPath());
+    const std::string mail = readFile(desktop.lastMailPath());
     EXPECT_NE(mail.find("Subject: Splashmoor Bcc: x\r\n"), std::string::npos);  // no header injection
     EXPECT_NE(mail.find("Come and play!"), std::string::npos);
     EXPECT_NE(mail.find("Content-Type: image/png; name=\"photo.png\""), std::string::npos);
@@ -70,7 +57,8 @@ TEST(DesktopHost, MailIsAnEmlWithThePictureAttached) {
 
 TEST(DesktopHost, PermissionIsGrantedOnTheNextFrame) {
     engine::Headless app;
-    HostServices::install(std::make_unique<DesktopHost>(tempFolder("perm")));
+    const TempFolder storage("host_perm");
+    HostServices::install(std::make_unique<DesktopHost>(storage.str()));
     std::vector<std::pair<int, bool>> answers;
     RuntimePermissionManager::getInstance()->onPermissionGrantedResult = [&](int code, bool granted) {
         answers.push_back({code, granted});

@@ -1,73 +1,53 @@
-// Shared set-up for the layout tests: a fresh folder of layout files on the search path, the
-// log captured, and a small picture file.
+// The layout tests' set-up: a fresh folder of layout files on the search path, the log captured
+// (echoed to stderr with LAYOUT_TEST_LOG set), and small picture files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
-#include "core/Log.h"
+#include "engine.h"
 #include "layout/LayoutReader.h"
-#include "platform/Headless.h"
-#include "render/Image.h"
-
-namespace layouttest {
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 class LayoutFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = ::testing::TempDir() + "layout_" + info->test_suite_name() + "_" + info->name() + "_" +
-              std::to_string(++counter) + "/";
+        folder = std::make_unique<testkit::TempFolder>("layout");
+        dir = folder->str() + "/";
         auto* fu = engine::FileUtils::getInstance();
-        fu->createDirectory(dir);
         savedPaths = fu->getSearchPaths();
         fu->addSearchPath(dir, true);
         fu->purgeCachedEntries();
         engine::layout::LayoutReader::purgeCache();
-        engine::setLogSink([this](const std::string& line) {
-            logLines.push_back(line);
-            if (std::getenv("LAYOUT_TEST_LOG")) std::fprintf(stderr, "LOG: %s\n", line.c_str());
-        });
+        log.emplace("LAYOUT_TEST_LOG");
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
+        log.reset();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
         engine::FileUtils::getInstance()->purgeCachedEntries();
         engine::layout::LayoutReader::purgeCache();
     }
     void write(const std::string& name, const std::string& text) {
-        engine::FileUtils::getInstance()->createDirectory(dir + name.substr(0, name.find_last_of('/') + 1));
-        std::ofstream(dir + name, std::ios::binary) << text;
+        folder->write(name, text);
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
-    // An opaque w × h picture file.
+    // A w × h picture file of one grey (200 in every channel).
     void writePicture(const std::string& name, int w, int h) {
-        std::vector<uint8_t> rgba(std::size_t(w) * h * 4, 200);
-        engine::Image* image = new engine::Image();
-        image->initWithRawData(rgba.data(), w, h);
-        engine::FileUtils::getInstance()->createDirectory(dir + name.substr(0, name.find_last_of('/') + 1));
-        image->saveToFile(dir + name);
-        image->release();
+        std::filesystem::create_directories(std::filesystem::path(folder->file(name)).parent_path());
+        testkit::writePng(folder->file(name), w, h, testkit::solid(engine::Color4B(200, 200, 200, 200)));
         engine::FileUtils::getInstance()->purgeCachedEntries();
-    }
-    bool logged(const std::string& part) const {
-        for (const auto& l : logLines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
     }
 
     engine::Headless app;
+    std::unique_ptr<testkit::TempFolder> folder;
     std::string dir;
     std::vector<std::string> savedPaths;
-    std::vector<std::string> logLines;
+    std::optional<testkit::LogCapture> log;
 };
-
-}  // namespace layouttest

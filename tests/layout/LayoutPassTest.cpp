@@ -10,7 +10,6 @@
 
 using namespace engine;
 using namespace engine::layout;
-using layouttest::LayoutFixture;
 
 namespace {
 

@@ -5,27 +5,19 @@
 #include "LayoutFixture.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutReader.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/SpriteFrameCache.h"
+#include "pixels/Texture2D.h"
 #include "scene/Node.h"
+#include "support/Nodes.h"
 #include "ui/UI.h"
 
 using namespace engine;
+using namespace testkit;
 using namespace engine::layout;
-using layouttest::LayoutFixture;
 
 namespace {
-
-Node* findByName(Node* n, const std::string& name) {
-    if (!n) return nullptr;
-    if (n->getName() == name) return n;
-    for (Node* c : n->getChildren()) {
-        if (Node* f = findByName(c, name)) return f;
-    }
-    return nullptr;
-}
 
 const char* kScreen = R"({
   "format": "splashmoor-layout", "version": 1,
@@ -65,17 +57,17 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     write("HomeLayer.csb", kScreen);
     Node* root = LayoutReader::createNode("HomeLayer.csb");
     ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
     EXPECT_EQ(root->getName(), "Scene");
     EXPECT_EQ(root->getContentSize(), Size(640, 960));
 
-    auto* bg = dynamic_cast<Sprite*>(findByName(root, "bg"));
+    auto* bg = dynamic_cast<Sprite*>(findNode(root, "bg"));
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getContentSize(), Size(64, 32));
     EXPECT_EQ(bg->getLocalZOrder(), -1);
     EXPECT_EQ(root->getChildren().front(), bg);  // sorted by z
 
-    Node* group = findByName(root, "group");
+    Node* group = findNode(root, "group");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->getPosition(), Vec2(10, 20));
     EXPECT_EQ(group->getScaleX(), 2);
@@ -94,32 +86,32 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(group->getChildren()[0]->getName(), "btn_next");
     EXPECT_EQ(group->getChildren()[5]->getName(), "pop_Text");
 
-    auto* button = dynamic_cast<ui::Button*>(findByName(root, "btn_next"));
+    auto* button = dynamic_cast<ui::Button*>(findNode(root, "btn_next"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
     EXPECT_EQ(button->getTitleText(), "Go");
     EXPECT_TRUE(button->isTouchEnabled());
-    auto* box = dynamic_cast<ui::CheckBox*>(findByName(root, "box"));
+    auto* box = dynamic_cast<ui::CheckBox*>(findNode(root, "box"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isSelected());
-    auto* image = dynamic_cast<ui::ImageView*>(findByName(root, "panel9"));
+    auto* image = dynamic_cast<ui::ImageView*>(findNode(root, "panel9"));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isScale9Enabled());
     EXPECT_EQ(image->getContentSize(), Size(300, 100));
     EXPECT_EQ(image->getCapInsets(), Rect(10, 10, 20, 10));
-    auto* bar = dynamic_cast<ui::LoadingBar*>(findByName(root, "LoadingBar"));
+    auto* bar = dynamic_cast<ui::LoadingBar*>(findNode(root, "LoadingBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getPercent(), 30);
     EXPECT_EQ(bar->getDirection(), ui::LoadingBar::Direction::RIGHT);
-    auto* text = dynamic_cast<ui::Text*>(findByName(root, "label"));
+    auto* text = dynamic_cast<ui::Text*>(findNode(root, "label"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "Hello");
     EXPECT_EQ(text->getFontSize(), 20);
-    auto* bm = dynamic_cast<ui::TextBMFont*>(findByName(root, "pop_Text"));
+    auto* bm = dynamic_cast<ui::TextBMFont*>(findNode(root, "pop_Text"));
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(bm->getString(), "Hi");
 
-    auto* scroll = dynamic_cast<ui::ScrollView*>(findByName(root, "ScrollView"));
+    auto* scroll = dynamic_cast<ui::ScrollView*>(findNode(root, "ScrollView"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->getDirection(), ui::ScrollView::Direction::HORIZONTAL);
     EXPECT_EQ(scroll->getInnerContainerSize(), Size(900, 150));
@@ -128,14 +120,14 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(scroll->getChildren()[0]->getName(), "icing");
     EXPECT_EQ(scroll->getChildren()[1]->getParent(), scroll->getInnerContainer());
 
-    auto* shade = dynamic_cast<ui::Layout*>(findByName(root, "shade"));
+    auto* shade = dynamic_cast<ui::Layout*>(findNode(root, "shade"));
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getBackGroundColorType(), ui::Layout::BackGroundColorType::SOLID);
     EXPECT_EQ(shade->getBackGroundColorOpacity(), 150);
     EXPECT_TRUE(shade->isClippingEnabled());
     EXPECT_TRUE(shade->isTouchEnabled());
 
-    Node* audioNode = findByName(findByName(root, "showAudio"), "Audio");
+    Node* audioNode = findNode(findNode(root, "showAudio"), "Audio");
     ASSERT_NE(audioNode, nullptr);
     auto* audio = dynamic_cast<AudioComponent*>(audioNode->getComponent("Audio"));
     ASSERT_NE(audio, nullptr);
@@ -170,16 +162,16 @@ TEST_F(LayoutFixture, PicturesComeFromFilesOrAtlasFrames) {
         {"type": "ImageView", "name": "byFile", "picture": "same.png"}]}})");
     Node* root = LayoutReader::createNode("p.csb");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(findByName(root, "byFrame")->getContentSize(), Size(16, 8));
-    EXPECT_EQ(findByName(root, "frameOnly")->getContentSize(), Size(16, 8));
-    EXPECT_EQ(findByName(root, "byFile")->getContentSize(), Size(10, 10));
+    EXPECT_EQ(findNode(root, "byFrame")->getContentSize(), Size(16, 8));
+    EXPECT_EQ(findNode(root, "frameOnly")->getContentSize(), Size(16, 8));
+    EXPECT_EQ(findNode(root, "byFile")->getContentSize(), Size(10, 10));
     // No file of that name: an empty picture of the given size, one log line.
-    Node* missing = findByName(root, "fileOnly");
+    Node* missing = findNode(root, "fileOnly");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getContentSize(), Size(5, 6));
-    EXPECT_EQ(logLines.size(), 1u);
-    EXPECT_TRUE(logged("p.csb"));
-    EXPECT_TRUE(logged("atlas_icon.png"));
+    EXPECT_EQ(log->lines.size(), 1u);
+    EXPECT_TRUE(log->contains("p.csb"));
+    EXPECT_TRUE(log->contains("atlas_icon.png"));
     SpriteFrameCache::getInstance()->removeSpriteFrameByName("atlas_icon.png");
 }
 
@@ -192,16 +184,16 @@ TEST_F(LayoutFixture, MissingPicturesLeaveEmptyNodesAndOneLogLine) {
     Node* root = LayoutReader::createNode("m.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getChildrenCount(), 4u);
-    EXPECT_EQ(findByName(root, "s")->getContentSize(), Size(30, 40));
-    EXPECT_EQ(findByName(root, "b")->getContentSize(), Size(50, 20));
-    EXPECT_EQ(findByName(root, "i")->getContentSize(), Size(11, 12));
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(findNode(root, "s")->getContentSize(), Size(30, 40));
+    EXPECT_EQ(findNode(root, "b")->getContentSize(), Size(50, 20));
+    EXPECT_EQ(findNode(root, "i")->getContentSize(), Size(11, 12));
+    EXPECT_EQ(log->lines.size(), 1u);
 }
 
 TEST_F(LayoutFixture, MissingFileGivesNull) {
     EXPECT_EQ(LayoutReader::createNode("no/such.csb"), nullptr);
     EXPECT_EQ(LayoutReader::createTimeline("no/such.csb"), nullptr);
-    EXPECT_TRUE(logged("no/such.csb"));
+    EXPECT_TRUE(log->contains("no/such.csb"));
 }
 
 TEST_F(LayoutFixture, MalformedFilesAreRejectedWithLineAndColumn) {
@@ -217,21 +209,21 @@ TEST_F(LayoutFixture, MalformedFilesAreRejectedWithLineAndColumn) {
         {"{\"root\": {\"name\": \"\\q\"}}", "bad.csb:1:21"},  // bad escape
     };
     for (const Case& c : cases) {
-        logLines.clear();
+        log->lines.clear();
         LayoutReader::purgeCache();
         write("bad.csb", c.text);
         EXPECT_EQ(LayoutReader::createNode("bad.csb"), nullptr) << c.text;
-        ASSERT_EQ(logLines.size(), 1u) << c.text;
-        EXPECT_NE(logLines[0].find(c.where), std::string::npos) << logLines[0];
+        ASSERT_EQ(log->lines.size(), 1u) << c.text;
+        EXPECT_NE(log->lines[0].find(c.where), std::string::npos) << log->lines[0];
     }
 }
 
 TEST_F(LayoutFixture, DocumentsWithoutARootNodeAreRejected) {
     for (const char* text : {"[]", "{}", "{\"root\": 3}", "{\"format\": \"other\", \"root\": {}}"}) {
-        logLines.clear();
+        log->lines.clear();
         EXPECT_EQ(LayoutReader::createNodeFromContent(text, "odd.csb"), nullptr) << text;
-        EXPECT_EQ(logLines.size(), 1u) << text;
-        EXPECT_TRUE(logged("odd.csb")) << text;
+        EXPECT_EQ(log->lines.size(), 1u) << text;
+        EXPECT_TRUE(log->contains("odd.csb")) << text;
     }
 }
 
@@ -247,7 +239,7 @@ TEST_F(LayoutFixture, WrongValueTypesAreIgnoredWithOneLogLine) {
     Node* kid = root->getChildren()[0];
     EXPECT_EQ(kid->getPosition(), Vec2(3, 4));
     EXPECT_EQ(kid->getOpacity(), 255);  // clamped
-    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(log->lines.size(), 1u);
 }
 
 TEST_F(LayoutFixture, NestedLayoutsAreBuiltInPlaceAndCyclesStop) {
@@ -258,16 +250,16 @@ TEST_F(LayoutFixture, NestedLayoutsAreBuiltInPlaceAndCyclesStop) {
     write("self.csb", R"({"root": {"children": [{"type": "Layout", "file": "self.csb"}]}})");
     Node* root = LayoutReader::createNode("outer.csb");
     ASSERT_NE(root, nullptr);
-    Node* placed = findByName(root, "placed");
+    Node* placed = findNode(root, "placed");
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getPosition(), Vec2(100, 200));
-    EXPECT_NE(findByName(placed, "deep"), nullptr);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_NE(findNode(placed, "deep"), nullptr);
+    EXPECT_TRUE(log->lines.empty());
 
     Node* self = LayoutReader::createNode("self.csb");
     ASSERT_NE(self, nullptr);
     EXPECT_EQ(self->getChildrenCount(), 1u);
-    EXPECT_TRUE(logged("nests itself"));
+    EXPECT_TRUE(log->contains("nests itself"));
 }
 
 TEST_F(LayoutFixture, AudioComponentsPlayThroughThePlayer) {

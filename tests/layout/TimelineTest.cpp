@@ -7,13 +7,12 @@
 #include "LayoutFixture.h"
 #include "layout/ActionTimeline.h"
 #include "layout/LayoutReader.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
 using namespace engine;
 using namespace engine::layout;
-using layouttest::LayoutFixture;
 
 namespace {
 

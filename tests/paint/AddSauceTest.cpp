@@ -1,10 +1,11 @@
 // Sauce drips on a rendered food picture: drop pairs every 3 points, running drops that stop
 // at the rising fill level, falling drops that fade, and the refill of an overflowing column.
 #include "AddSauce.h"
-#include "PaintTestKit.h"
+#include "PaintStage.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
@@ -12,14 +13,14 @@ const Vec2 kFoodOrigin(100, 100);
 
 // A 60 x 300 food: every column opaque in its lower 200 pixels (top 200, bottom 1) except
 // column 30, which is transparent.
-class AddSauceTest : public Stage {
+class AddSauceTest : public PaintStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
-        picture("sauce_food.png", 60, 300, [](int x, int row) {
+        PaintStage::SetUp();
+        cachePicture("sauce_food.png", 60, 300, [](int x, int row) {
             return x != 30 && row >= 100 ? Color4B(240, 200, 150, 255) : Color4B(0, 0, 0, 0);
         });
-        solid("sauce_drop.png", 4, 4, Color4B(120, 40, 20, 255));
+        cacheSolid("sauce_drop.png", 4, 4, Color4B(120, 40, 20, 255));
         plate = food("sauce_food.png", kFoodOrigin);
         sauce = AddSauce::create();
         sauce->setSaucePath("sauce_drop.png");

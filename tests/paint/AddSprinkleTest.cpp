@@ -6,10 +6,11 @@
 #include <set>
 
 #include "AddSprinkle.h"
-#include "PaintTestKit.h"
+#include "PaintStage.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
@@ -25,16 +26,16 @@ PixelFn profile(int h, std::function<int(int)> top, std::function<int(int)> bott
     };
 }
 
-class AddSprinkleTest : public Stage {
+class AddSprinkleTest : public PaintStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
-        solid("spr_a.png", 6, 2, Color4B(255, 80, 160, 255));
-        solid("spr_b.png", 6, 2, Color4B(80, 200, 255, 255));
+        PaintStage::SetUp();
+        cacheSolid("spr_a.png", 6, 2, Color4B(255, 80, 160, 255));
+        cacheSolid("spr_b.png", 6, 2, Color4B(80, 200, 255, 255));
     }
     // A food picture with a shaker measured on it.
     AddSprinkle* shakerOn(const std::string& name, int w, int h, const PixelFn& fn) {
-        picture(name, w, h, fn);
+        cachePicture(name, w, h, fn);
         plate = food(name, kFoodOrigin);
         AddSprinkle* s = AddSprinkle::create();
         s->setSprinklePath({"spr_a.png", "spr_b.png"});
@@ -263,7 +264,7 @@ TEST_F(AddSprinkleTest, NarrowFoodKeepsColumnsInRange) {
 }
 
 TEST_F(AddSprinkleTest, FramesOfTheSharedCacheComeFirst) {
-    Texture2D* sheet = solid("spr_sheet.png", 8, 8, Color4B(10, 200, 10, 255));
+    Texture2D* sheet = cacheSolid("spr_sheet.png", 8, 8, Color4B(10, 200, 10, 255));
     SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(sheet, Rect(0, 0, 4, 2)),
                                                     "spr_a.png");
     AddSprinkle* s = dome();
@@ -302,7 +303,7 @@ TEST_F(AddSprinkleTest, ShakeCallbackMayRemoveTheShaker) {
 }
 
 TEST_F(AddSprinkleTest, UnmeasuredShakerIgnoresTouches) {
-    picture("spr_dome.png", 50, 50, [](int, int) { return kDough; });
+    cachePicture("spr_dome.png", 50, 50, [](int, int) { return kDough; });
     plate = food("spr_dome.png", kFoodOrigin);
     AddSprinkle* s = AddSprinkle::create();
     s->setSprinklePath({"spr_a.png"});

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "MixPoint.h"
-#include "PaintTestKit.h"
+#include "PaintStage.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
-class MixPointTest : public Stage {
+class MixPointTest : public PaintStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
-        solid("mix_speck.png", 6, 6, Color4B(250, 230, 120, 255));
+        PaintStage::SetUp();
+        cacheSolid("mix_speck.png", 6, 6, Color4B(250, 230, 120, 255));
         mix = MixPoint::create();
         mix->setPointPath("mix_speck.png");
         mix->setPosition(Vec2(320, 480));

@@ -1,14 +1,15 @@
 // The column profile of a rendered picture: heights of the topmost and lowest opaque pixel of
 // every column, from the bottom edge; 0 for a column without one.
-#include "PaintTestKit.h"
+#include "PaintStage.h"
 #include "PicHelp.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
-class PicHelpTest : public Stage {};
+class PicHelpTest : public PaintStage {};
 
 // A 6 x 8 picture (rows from the top): column 0 opaque in rows 2..5, column 1 only row 7,
 // column 2 fully transparent, column 3 alpha exactly 150 everywhere (not opaque), column 4
@@ -32,7 +33,7 @@ Color4B profilePixel(int x, int row) {
 }
 
 TEST_F(PicHelpTest, ProfileOfARenderedPictureWithATransparentColumn) {
-    picture("pichelp_food.png", 6, 8, profilePixel);
+    cachePicture("pichelp_food.png", 6, 8, profilePixel);
     Sprite* s = food("pichelp_food.png", Vec2(123, 45));
     s->setAnchorPoint(Vec2(0.5f, 0.5f));
     s->setScale(2.0f);
@@ -54,9 +55,9 @@ TEST_F(PicHelpTest, ProfileOfARenderedPictureWithATransparentColumn) {
 }
 
 TEST_F(PicHelpTest, ChildrenAreDrawnWithTheNode) {
-    picture("pichelp_base.png", 4, 4,
-            [](int, int row) { return row >= 2 ? Color4B::WHITE : Color4B(0, 0, 0, 0); });
-    solid("pichelp_dot.png", 1, 1, Color4B::WHITE);
+    cachePicture("pichelp_base.png", 4, 4,
+                 [](int, int row) { return row >= 2 ? Color4B::WHITE : Color4B(0, 0, 0, 0); });
+    cacheSolid("pichelp_dot.png", 1, 1, Color4B::WHITE);
     Sprite* s = food("pichelp_base.png", Vec2(10, 10));
     Sprite* dot = Sprite::create("pichelp_dot.png");
     dot->setAnchorPoint(Vec2::ZERO);

@@ -1,18 +1,19 @@
 // The scribble canvas on real pixels: the target's colours revealed under the brush, the
 // brush types' blending, stamp positions along a stroke, and what painting does without a
 // brush or a target.
-#include "PaintTestKit.h"
+#include "PaintStage.h"
 #include "common/ScribbleNode.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
 const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kGreen(0, 255, 0, 255), kYellow(255, 255, 0, 255);
 const Color4B kNone(0, 0, 0, 0);
 
-class ScribbleNodeTest : public Stage {
+class ScribbleNodeTest : public PaintStage {
 protected:
     // A canvas of `size` whose lower-left corner is at world `origin` (node points = canvas pixels).
     ScribbleNode* canvas(const Size& size, const Vec2& origin = Vec2(100, 200)) {
@@ -24,7 +25,7 @@ protected:
     // A target of the canvas's size in four quarters: top-left red, top-right blue,
     // bottom-left green, bottom-right yellow.
     void quarters(const std::string& name, int w, int h) {
-        picture(name, w, h, [w, h](int x, int row) {
+        cachePicture(name, w, h, [w, h](int x, int row) {
             const bool left = x < w / 2, top = row < h / 2;
             return top ? (left ? kRed : kBlue) : (left ? kGreen : kYellow);
         });
@@ -33,7 +34,7 @@ protected:
     static void fill(ScribbleNode* n, const Color4F& c) { n->getCanvas()->clear(c.r, c.g, c.b, c.a); }
     // An 8 x 8 brush: opaque 4 x 4 middle, a ring of alpha 128, transparent corners.
     void ringBrush() {
-        picture("sn_ring.png", 8, 8, [](int x, int row) {
+        cachePicture("sn_ring.png", 8, 8, [](int x, int row) {
             const bool corner = (x == 0 || x == 7) && (row == 0 || row == 7);
             const bool middle = x >= 2 && x < 6 && row >= 2 && row < 6;
             return corner ? kNone : middle ? Color4B::WHITE : Color4B(255, 255, 255, 128);
@@ -64,7 +65,7 @@ TEST_F(ScribbleNodeTest, CanvasCoversTheContentRectangle) {
 
 TEST_F(ScribbleNodeTest, PaintingRevealsTheTargetUnderTheBrush) {
     quarters("sn_target.png", 40, 40);
-    solid("sn_brush8.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_brush8.png", 8, 8, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(40, 40));
     ASSERT_TRUE(n->useTarget("sn_target.png"));
     ASSERT_TRUE(n->useBrush("sn_brush8.png", Scribble::eBrush));
@@ -87,7 +88,7 @@ TEST_F(ScribbleNodeTest, PaintingRevealsTheTargetUnderTheBrush) {
 
 TEST_F(ScribbleNodeTest, TargetOffsetFollowsTheTargetsPosition) {
     quarters("sn_target.png", 40, 40);
-    solid("sn_brush2.png", 2, 2, Color4B::WHITE);
+    cacheSolid("sn_brush2.png", 2, 2, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(40, 40));
     ASSERT_TRUE(n->useTarget("sn_target.png"));
     ASSERT_TRUE(n->useBrush("sn_brush2.png", Scribble::eBrush));
@@ -120,7 +121,7 @@ TEST_F(ScribbleNodeTest, BrushTypesBlendAsTabled) {
         {3, false, {F::ZERO, F::SRC_ALPHA}},
         {4, true, {F::ZERO, F::ZERO}},
     };
-    solid("sn_brush2.png", 2, 2, Color4B::WHITE);
+    cacheSolid("sn_brush2.png", 2, 2, Color4B::WHITE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(Scribble::blendFor(c.type, c.antiAlias), c.want);
@@ -143,7 +144,7 @@ Zone zoneOf(int x, int y, int cx, int cy) {  // stamp centred at (cx, cy): brush
 
 TEST_F(ScribbleNodeTest, EraserClearsUnderEveryVisibleBrushPixel) {
     ringBrush();
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(20, 20));
     fill(n, Color4F(1, 0, 0, 1));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
@@ -160,9 +161,9 @@ TEST_F(ScribbleNodeTest, EraserClearsUnderEveryVisibleBrushPixel) {
 
 TEST_F(ScribbleNodeTest, KeepBrushScalesTheCanvasByTheStampsAlpha) {
     ringBrush();
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     // Right half of this target is transparent.
-    picture("sn_half.png", 20, 20, [](int x, int) { return x < 10 ? Color4B::WHITE : kNone; });
+    cachePicture("sn_half.png", 20, 20, [](int x, int) { return x < 10 ? Color4B::WHITE : kNone; });
     struct Case {
         const char* target;
         bool antiAlias;
@@ -200,7 +201,7 @@ TEST_F(ScribbleNodeTest, KeepBrushScalesTheCanvasByTheStampsAlpha) {
 
 TEST_F(ScribbleNodeTest, AntiAliasedBrushOverPaintsWithTheBrushAlpha) {
     ringBrush();
-    solid("sn_blue.png", 20, 20, kBlue);
+    cacheSolid("sn_blue.png", 20, 20, kBlue);
     ScribbleNode* n = canvas(Size(20, 20));
     fill(n, Color4F(1, 0, 0, 1));
     n->getScribble()->setAntiAliasingBrush(true);
@@ -217,8 +218,8 @@ TEST_F(ScribbleNodeTest, AntiAliasedBrushOverPaintsWithTheBrushAlpha) {
 }
 
 TEST_F(ScribbleNodeTest, NotSolidPaintsBlackWithTheRemainingAlpha) {
-    solid("sn_brush2.png", 2, 2, Color4B::WHITE);
-    solid("sn_blue.png", 20, 20, kBlue);
+    cacheSolid("sn_brush2.png", 2, 2, Color4B::WHITE);
+    cacheSolid("sn_blue.png", 20, 20, kBlue);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_blue.png"));
     ASSERT_TRUE(n->useBrush("sn_brush2.png", Scribble::eBrush));
@@ -230,7 +231,7 @@ TEST_F(ScribbleNodeTest, NotSolidPaintsBlackWithTheRemainingAlpha) {
 
 TEST_F(ScribbleNodeTest, AlphaThresholdsHoldPixelsBack) {
     ringBrush();
-    picture("sn_faint.png", 20, 20, [](int x, int) { return x < 10 ? Color4B(0, 0, 255, 100) : kBlue; });
+    cachePicture("sn_faint.png", 20, 20, [](int x, int) { return x < 10 ? Color4B(0, 0, 255, 100) : kBlue; });
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_faint.png"));
     ASSERT_TRUE(n->useBrush("sn_ring.png", Scribble::eBrush));
@@ -251,9 +252,9 @@ TEST_F(ScribbleNodeTest, AlphaThresholdsHoldPixelsBack) {
 TEST_F(ScribbleNodeTest, StrokeStampsEveryQuarterBrushWidth) {
     // A 40 x 40 brush whose only visible texel is (20, 20): each stamp paints the one pixel at
     // its centre.
-    picture("sn_dot40.png", 40, 40,
-            [](int x, int row) { return x == 20 && row == 20 ? Color4B::WHITE : kNone; });
-    solid("sn_white.png", 200, 60, Color4B::WHITE);
+    cachePicture("sn_dot40.png", 40, 40,
+                 [](int x, int row) { return x == 20 && row == 20 ? Color4B::WHITE : kNone; });
+    cacheSolid("sn_white.png", 200, 60, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(200, 60));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
     ASSERT_TRUE(n->useBrush("sn_dot40.png", Scribble::eBrush));
@@ -290,8 +291,8 @@ TEST_F(ScribbleNodeTest, StrokePointsSpacingAndShortStrokes) {
 }
 
 TEST_F(ScribbleNodeTest, NarrowBrushStampsEveryPoint) {
-    solid("sn_brush2.png", 2, 2, Color4B::WHITE);
-    solid("sn_white.png", 40, 10, Color4B::WHITE);
+    cacheSolid("sn_brush2.png", 2, 2, Color4B::WHITE);
+    cacheSolid("sn_white.png", 40, 10, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(40, 10));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
     ASSERT_TRUE(n->useBrush("sn_brush2.png", Scribble::eBrush));
@@ -303,8 +304,8 @@ TEST_F(ScribbleNodeTest, NarrowBrushStampsEveryPoint) {
 }
 
 TEST_F(ScribbleNodeTest, ScaledBrushIsDrawnOnceAtThatScale) {
-    solid("sn_brush8w.png", 8, 8, Color4B::WHITE);
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_brush8w.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
     ASSERT_TRUE(n->useBrush("sn_brush8w.png", Scribble::eBrush, 0.5f));
@@ -321,8 +322,8 @@ TEST_F(ScribbleNodeTest, ScaledBrushIsDrawnOnceAtThatScale) {
 }
 
 TEST_F(ScribbleNodeTest, PaintingOutsideTheCanvasChangesNothing) {
-    solid("sn_brush8.png", 8, 8, Color4B::WHITE);
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_brush8.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
     ASSERT_TRUE(n->useBrush("sn_brush8.png", Scribble::eBrush));
@@ -337,8 +338,8 @@ TEST_F(ScribbleNodeTest, PaintingOutsideTheCanvasChangesNothing) {
 
 TEST_F(ScribbleNodeTest, MissingBrushOrTargetLeavesPaintingWithoutEffect) {
     LogCapture logs;
-    solid("sn_brush8.png", 8, 8, Color4B::WHITE);
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_brush8.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(20, 20));
     EXPECT_FALSE(n->useBrush("", Scribble::eBrush));
     n->paint(Vec2(110, 210));  // no brush, no target
@@ -358,9 +359,9 @@ TEST_F(ScribbleNodeTest, MissingBrushOrTargetLeavesPaintingWithoutEffect) {
 }
 
 TEST_F(ScribbleNodeTest, TargetsAreLoadedOnceAndSwitched) {
-    solid("sn_brush2.png", 2, 2, Color4B::WHITE);
-    solid("sn_red.png", 20, 20, kRed);
-    solid("sn_blue.png", 20, 20, kBlue);
+    cacheSolid("sn_brush2.png", 2, 2, Color4B::WHITE);
+    cacheSolid("sn_red.png", 20, 20, kRed);
+    cacheSolid("sn_blue.png", 20, 20, kBlue);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useBrush("sn_brush2.png", Scribble::eBrushOver));
     ASSERT_TRUE(n->useTarget("sn_red.png"));
@@ -375,8 +376,8 @@ TEST_F(ScribbleNodeTest, TargetsAreLoadedOnceAndSwitched) {
 }
 
 TEST_F(ScribbleNodeTest, ResetCanvasClearsAndShowsItPlain) {
-    solid("sn_brush8.png", 8, 8, Color4B::WHITE);
-    solid("sn_white.png", 20, 20, Color4B::WHITE);
+    cacheSolid("sn_brush8.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_white.png", 20, 20, Color4B::WHITE);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_white.png"));
     ASSERT_TRUE(n->useBrush("sn_brush8.png", Scribble::eBrush));
@@ -390,8 +391,8 @@ TEST_F(ScribbleNodeTest, ResetCanvasClearsAndShowsItPlain) {
 }
 
 TEST_F(ScribbleNodeTest, TheCanvasShowsOnScreenWhereTheNodeIs) {
-    solid("sn_brush8.png", 8, 8, Color4B::WHITE);
-    solid("sn_red.png", 20, 20, kRed);
+    cacheSolid("sn_brush8.png", 8, 8, Color4B::WHITE);
+    cacheSolid("sn_red.png", 20, 20, kRed);
     ScribbleNode* n = canvas(Size(20, 20));
     ASSERT_TRUE(n->useTarget("sn_red.png"));
     ASSERT_TRUE(n->useBrush("sn_brush8.png", Scribble::eBrush));

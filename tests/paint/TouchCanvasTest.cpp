@@ -1,29 +1,30 @@
 // The canvases that take touches: the revealing canvas with its phase reports (1, 2, 4) and
 // the free-painting canvas (0, 1, 2, 3) with its tinted brush.
-#include "PaintTestKit.h"
+#include "PaintStage.h"
 #include "ScribbleWithCallBack.h"
 #include "common/ScribbleSauce.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
-using namespace painttest;
+using namespace testkit;
 
 namespace {
 
 const Color4B kRed(255, 0, 0, 255), kNone(0, 0, 0, 0);
 
-class TouchCanvasTest : public Stage {
+class TouchCanvasTest : public PaintStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
-        solid("tc_brush4.png", 4, 4, Color4B::WHITE);
-        solid("tc_red.png", 100, 60, kRed);
+        PaintStage::SetUp();
+        cacheSolid("tc_brush4.png", 4, 4, Color4B::WHITE);
+        cacheSolid("tc_red.png", 100, 60, kRed);
         below = EventListenerTouchOneByOne::create();
         below->onTouchBegan = [this](Touch*, Event*) { return ++belowBegan, true; };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
     }
     void TearDown() override {
         Director::getInstance()->getEventDispatcher()->removeEventListener(below);
-        Stage::TearDown();
+        PaintStage::TearDown();
     }
     // A revealing canvas 100 x 60 with its lower-left corner at (100, 200).
     ScribbleWithCallBack* revealing() {

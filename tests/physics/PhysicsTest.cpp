@@ -12,9 +12,9 @@
 #include "physics/PhysicsDebugNode.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/LayerColor.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/LayerColor.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 
 using namespace engine;

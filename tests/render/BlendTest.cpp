@@ -3,11 +3,13 @@
 
 #include <cmath>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 

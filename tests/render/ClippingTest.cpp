@@ -1,14 +1,16 @@
 // Stencil clipping: thresholds, inverted clipping, nesting, and a clean stencil afterwards.
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/ClippingNode.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
+#include "nodes/ClippingNode.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 

@@ -4,34 +4,25 @@
 #include <cstdio>
 #include <fstream>
 
-#include "RenderTestUtil.h"
 #include "actions/Actions.h"
 #include "core/Ref.h"
-#include "render/Animation.h"
-#include "render/Plist.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "nodes/Animation.h"
+#include "pixels/Plist.h"
+#include "nodes/Sprite.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/SpriteFrameCache.h"
+#include "pixels/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/PlistText.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 
 const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUE(0, 0, 255, 255), WHITE(255, 255, 255, 255);
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream f(path);
-    f << text;
-}
-
-std::string plistDoc(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
-           "1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" +
-           body + "</plist>";
-}
 
 // Atlas 8 × 4: a rotated 2 × 3 picture in texels (0..3, 0..2); a plain white 2 × 2 at (4, 0);
 // a blue 2 × 2 at (6, 2).
@@ -65,7 +56,7 @@ Drawn drawAtOrigin(Sprite* s, int w, int h) {
 }  // namespace
 
 TEST(Plist, ReadsEveryValueKind) {
-    std::string doc = plistDoc(
+    std::string doc = plistDocument(
         "<dict><key>s</key><string>hello &amp; bye</string><key>i</key><integer>-42</integer>"
         "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/>"
         "<key>d</key><data>aGVs\nbG8=</data><key>a</key><array><integer>1</integer><string>2</string></array>"
@@ -94,11 +85,11 @@ TEST(Plist, MalformedDocumentsAreRejected) {
     const std::vector<std::string> bad = {"",
                                           "<plist>",
                                           "<plist><dict><key>a</key></plist>",
-                                          plistDoc("<dict><string>no key</string></dict>"),
-                                          plistDoc("<integer>12abc</integer>"),
-                                          plistDoc("<data>@@@</data>"),
-                                          plistDoc("<unknown/>"),
-                                          plistDoc("")};
+                                          plistDocument("<dict><string>no key</string></dict>"),
+                                          plistDocument("<integer>12abc</integer>"),
+                                          plistDocument("<data>@@@</data>"),
+                                          plistDocument("<unknown/>"),
+                                          plistDocument("")};
     for (const auto& doc : bad) {
         PlistValue v;
         std::string error;
@@ -152,10 +143,11 @@ TEST_P(AtlasFormats, FramesLoadAndDrawTheirTexels) {
             "<key>spriteOffset</key><string>{0,0}</string><key>textureRotated</key><true/>"
             "<key>spriteSourceSize</key><string>{2,3}</string></dict>";
     }
-    writeText(plistPath, plistDoc("<dict><key>frames</key><dict>" + frames +
-                                  "</dict><key>metadata</key><dict><key>format</key><integer>" +
-                                  std::to_string(format) + "</integer><key>textureFileName</key><string>" +
-                                  pictureName + "</string></dict></dict>"));
+    writeFile(plistPath,
+              plistDocument("<dict><key>frames</key><dict>" + frames +
+                            "</dict><key>metadata</key><dict><key>format</key><integer>" +
+                            std::to_string(format) + "</integer><key>textureFileName</key><string>" +
+                            pictureName + "</string></dict></dict>"));
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile(plistPath));
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(plistPath));
@@ -209,27 +201,28 @@ TEST(FrameCache, BadAtlasFilesFailWithOneLogLine) {
     } cases[] = {
         {"missing.plist", "", false},
         {"garbage.plist", "not xml at all <<<", false},
-        {"noframes.plist", plistDoc("<dict><key>metadata</key><dict/></dict>"), false},
+        {"noframes.plist", plistDocument("<dict><key>metadata</key><dict/></dict>"), false},
         {"notexture.plist",
-         plistDoc("<dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
-                  "<string>nope.png</string></dict></dict>"),
+         plistDocument("<dict><key>frames</key><dict/><key>metadata</key><dict><key>textureFileName</key>"
+                       "<string>nope.png</string></dict></dict>"),
          false},
         // A frame outside the texture and one with a broken rectangle are skipped; the good one stays.
         {"badframe.plist",
-         plistDoc("<dict><key>frames</key><dict><key>good</key><dict><key>frame</key><string>{{4,0},{2,2}}</"
-                  "string></dict>"
-                  "<key>out</key><dict><key>frame</key><string>{{7,3},{5,5}}</string></dict>"
-                  "<key>broken</key><dict><key>frame</key><string>{{a}}</string></dict></dict>"
-                  "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</"
-                  "key><string>" +
-                  picture.substr(picture.find_last_of('/') + 1) + "</string></dict></dict>"),
+         plistDocument(
+             "<dict><key>frames</key><dict><key>good</key><dict><key>frame</key><string>{{4,0},{2,2}}</"
+             "string></dict>"
+             "<key>out</key><dict><key>frame</key><string>{{7,3},{5,5}}</string></dict>"
+             "<key>broken</key><dict><key>frame</key><string>{{a}}</string></dict></dict>"
+             "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</"
+             "key><string>" +
+             picture.substr(picture.find_last_of('/') + 1) + "</string></dict></dict>"),
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = tempPath(c.name);
         std::remove(path.c_str());
-        if (!c.content.empty()) writeText(path, c.content);
+        if (!c.content.empty()) writeFile(path, c.content);
         LogCapture logs;
         EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path), c.ok);
         EXPECT_EQ(logs.lines.size(), 1u);

@@ -4,22 +4,19 @@
 #include <cstdio>
 #include <fstream>
 
-#include "RenderTestUtil.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "nodes/Sprite.h"
+#include "pixels/TextureCache.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 
 Color4B gradient(int x, int y) {
     return Color4B(uint8_t(x * 40), uint8_t(y * 30), uint8_t(200 - x * 10), uint8_t(40 + x * 20 + y));
-}
-
-void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace
@@ -122,7 +119,7 @@ TEST(Image, BadFilesFailWithOneLogLine) {
         SCOPED_TRACE(c.name);
         const std::string path = tempPath(c.name);
         std::remove(path.c_str());
-        if (c.create) writeBytes(path, c.content);
+        if (c.create) writeFile(path, c.content);
         LogCapture logs;
         Image image;
         EXPECT_FALSE(image.initWithImageFile(path));
@@ -136,7 +133,8 @@ TEST(Image, BadFilesFailWithOneLogLine) {
 
 TEST(Image, SpriteOfMissingOrCorruptPictureIsNullWithOneLogLine) {
     const std::string corrupt = tempPath("corrupt_sprite.png");
-    writeBytes(corrupt, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    writeFile(corrupt, std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I',
+                                            'H', 'D', 'R'});
     for (const std::string& path : {tempPath("no_such_picture.png"), corrupt}) {
         LogCapture logs;
         EXPECT_EQ(Sprite::create(path), nullptr);

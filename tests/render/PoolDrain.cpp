@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Ref.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 namespace {
 class DrainListener : public ::testing::EmptyTestEventListener {

@@ -2,13 +2,15 @@
 // target picture under the brush.
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/FragmentProgram.h"
-#include "render/Sprite.h"
+#include "pixels/FragmentProgram.h"
+#include "nodes/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 

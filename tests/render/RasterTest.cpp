@@ -1,27 +1,20 @@
 // Rasterising: pixel-centre coverage, seams, blits, filtering, triangles, sprite transforms.
 #include <gtest/gtest.h>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/FragmentProgram.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
+#include "pixels/FragmentProgram.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 
 const Color4B RED(255, 0, 0, 255), BLUE(0, 0, 255, 255), GREEN(0, 255, 0, 255), CLEAR(0, 0, 0, 0);
-
-struct Canvas {
-    Renderer renderer;
-    RefPtr<RenderTarget> target;
-    Canvas(int w, int h) : target(RenderTarget::create(w, h)) { renderer.pushTarget(target); }
-    ~Canvas() { renderer.popTarget(); }
-    void draw(Node* node) { node->visit(renderer, AffineTransform::IDENTITY); }
-    Color4B at(int x, int y) const { return pixel(target.get(), x, y); }
-};
 
 int countColor(const RenderTarget* t, Color4B c) {
     int n = 0;

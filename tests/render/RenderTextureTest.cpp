@@ -3,13 +3,15 @@
 
 #include <cstdio>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 namespace {
 const Color4B RED(255, 0, 0, 255), BLUE(0, 0, 255, 255);

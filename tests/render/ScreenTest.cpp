@@ -3,16 +3,18 @@
 
 #include <cstdio>
 
-#include "RenderTestUtil.h"
 #include "core/Ref.h"
 #include "platform/Headless.h"
-#include "render/LayerColor.h"
-#include "render/Sprite.h"
-#include "scene/Director.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using namespace rtest;
+using namespace testkit;
 
 TEST(Screen, ScreenshotShowsTheSceneFittedToTheFrameTopRowFirst) {
     Headless headless(Size(320, 480), true);  // half the 640 × 960 design

@@ -6,23 +6,24 @@
 #include <cmath>
 #include <limits>
 
-#include "Support.h"
-#include "render/Font.h"
-#include "render/Label.h"
+#include "pixels/Font.h"
+#include "nodes/Label.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/PlistText.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using r2::Canvas;
-using r2::inkBox;
-using r2::LogCapture;
+using namespace testkit;
 
 namespace {
 
 const std::string kFont = std::string(SPLASH_FONT_DIR) + "/DejaVuSans.ttf";
 
 // Draws `label` centred at (300, 150) on a 600 × 300 canvas and returns its ink.
-r2::InkBox drawCentred(Label* label, Canvas& canvas) {
+InkBox drawCentred(Label* label, Canvas& canvas) {
     label->setPosition(300, 150);
-    label->visit(*canvas.renderer, AffineTransform::IDENTITY);
+    label->visit(canvas.renderer, AffineTransform::IDENTITY);
     return inkBox(*canvas.target);
 }
 
@@ -55,7 +56,7 @@ TEST(LabelTest, DialogBoxAlignmentsKeepInkInsideTheBox) {
         Label* label = Label::createWithTTF("Hello", kFont, 24, Size(380, 130), c.h, c.v);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize(), Size(380, 130));
-        const r2::InkBox ink = drawCentred(label, canvas);
+        const InkBox ink = drawCentred(label, canvas);
         ASSERT_FALSE(ink.empty());
         const int at = int(&c - cases);
         EXPECT_GE(ink.minX, c.minX.lo) << at;
@@ -83,7 +84,7 @@ TEST(LabelTest, BitmapFontDialogMessageIsCentredAndWrapped) {
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     label->setDimensions(380, 130);
     EXPECT_GE(label->getStringNumLines(), 2) << "too wide for one line of 380 points at 24 points";
-    const r2::InkBox ink = drawCentred(label, canvas);
+    const InkBox ink = drawCentred(label, canvas);
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.minX, 110);
     EXPECT_LT(ink.maxX, 490);
@@ -97,7 +98,7 @@ TEST(LabelTest, TextThatDoesNotFitIsCutAtTheBox) {
     Canvas canvas(600, 300);
     Label* label = Label::createWithTTF("Aaaa\nBbbb\nCccc\nDddd\nAveryveryverylongwordindeed", kFont, 24,
                                         Size(100, 40), TextHAlignment::LEFT, TextVAlignment::TOP);
-    const r2::InkBox ink = drawCentred(label, canvas);  // box x 250 … 350, y 130 … 170
+    const InkBox ink = drawCentred(label, canvas);  // box x 250 … 350, y 130 … 170
     ASSERT_FALSE(ink.empty());
     EXPECT_GE(ink.minX, 250);
     EXPECT_LT(ink.maxX, 350);
@@ -115,7 +116,7 @@ TEST(LabelTest, LinesBreakAtTheWidthAndAtNewlines) {
     EXPECT_FLOAT_EQ(label->getContentSize().width, 90);
     EXPECT_NEAR(label->getContentSize().height, oneLine * label->getStringNumLines(), 2.0);
     Canvas canvas(600, 300);
-    const r2::InkBox ink = drawCentred(label, canvas);
+    const InkBox ink = drawCentred(label, canvas);
     EXPECT_GE(ink.minX, 255);
     EXPECT_LT(ink.maxX, 345);
 
@@ -156,7 +157,7 @@ TEST(LabelTest, ColoursAndOpacity) {
         label->setTextColor(c.text);
         label->setColor(c.node);
         label->setOpacity(c.opacity);
-        const r2::InkBox ink = drawCentred(label, canvas);
+        const InkBox ink = drawCentred(label, canvas);
         if (c.r < 0) {
             EXPECT_TRUE(ink.empty());
             continue;
@@ -177,9 +178,9 @@ TEST(LabelTest, ShownLargerItIsRasterisedLarger) {
     Label* label = Label::createWithTTF("Scale", kFont, 20);
     Canvas small(600, 300), large(600, 300);
     label->setPosition(150, 75);
-    label->visit(*small.renderer, AffineTransform::IDENTITY);
-    label->visit(*large.renderer, AffineTransform::scaling(2, 2));
-    const r2::InkBox a = inkBox(*small.target, 128), b = inkBox(*large.target, 128);
+    label->visit(small.renderer, AffineTransform::IDENTITY);
+    label->visit(large.renderer, AffineTransform::scaling(2, 2));
+    const InkBox a = inkBox(*small.target, 128), b = inkBox(*large.target, 128);
     ASSERT_FALSE(a.empty());
     ASSERT_FALSE(b.empty());
     EXPECT_NEAR(b.maxX - b.minX, 2 * (a.maxX - a.minX), 3);
@@ -194,9 +195,9 @@ TEST(LabelTest, MissingFontFallsBackToDejaVuAndIsLoggedOnce) {
     Label* label = Label::createWithTTF("Fallback", "fonts/NoSuchFont.ttf", 24);
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->getResolvedFontPath().find("DejaVuSans.ttf"), std::string::npos);
-    EXPECT_EQ(log.countContaining("NoSuchFont.ttf"), 1);
+    EXPECT_EQ(log.count("NoSuchFont.ttf"), 1);
     Label::createWithTTF("Again", "fonts/NoSuchFont.ttf", 24);
-    EXPECT_EQ(log.countContaining("NoSuchFont.ttf"), 1);
+    EXPECT_EQ(log.count("NoSuchFont.ttf"), 1);
     Label* bold = Label::createWithSystemFont("Bold", "Arial Bold", 24);
     EXPECT_NE(bold->getResolvedFontPath().find("DejaVuSans-Bold.ttf"), std::string::npos);
     Label* named = Label::createWithTTF("By name", "DejaVuSerif.ttf", 24);
@@ -208,7 +209,7 @@ TEST(LabelTest, MissingFontFallsBackToDejaVuAndIsLoggedOnce) {
 }
 
 TEST(LabelTest, BitmapFontSizeComesFromItsFile) {
-    r2::ScratchDir dir;
+    TempFolder dir;
     const std::string fnt =
         dir.write("title.fnt", "info face=\"Title\" size=40 bold=0\ncommon lineHeight=48\n");
     Label* label = Label::createWithBMFont(fnt, "Menu");
@@ -267,7 +268,7 @@ TEST(LabelTest, NonsenseSizesAreRefusedWithoutHarm) {
             << bad;
         Canvas canvas(100, 100);
         label->setPosition(50, 50);
-        label->visit(*canvas.renderer, AffineTransform::scaling(1000, 1000));  // rasterised at a bounded size
+        label->visit(canvas.renderer, AffineTransform::scaling(1000, 1000));  // rasterised at a bounded size
         if (label->getTextTexture()) {
             EXPECT_LE(label->getTextTexture()->getPixelsWide() * label->getTextTexture()->getPixelsHigh(),
                       4 << 20);
@@ -275,7 +276,7 @@ TEST(LabelTest, NonsenseSizesAreRefusedWithoutHarm) {
     }
     Label* big = Label::createWithTTF(std::string(300, 'W'), kFont, 1024);
     Canvas canvas(100, 100);
-    big->visit(*canvas.renderer, AffineTransform::scaling(4, 4));
+    big->visit(canvas.renderer, AffineTransform::scaling(4, 4));
     ASSERT_NE(big->getTextTexture(), nullptr);
     EXPECT_LE(big->getTextTexture()->getPixelsWide() * big->getTextTexture()->getPixelsHigh(), 4 << 20);
     EXPECT_LE(big->getTextTexture()->getPixelsWide(), 8192);

@@ -3,15 +3,19 @@
 // through a flat grid gives the plain picture, a displaced one moves pixels.
 #include <gtest/gtest.h>
 
-#include "Support.h"
 #include "actions/Actions.h"
 #include "platform/Headless.h"
-#include "render/GridActions.h"
-#include "render/NodeGrid.h"
-#include "scene/Director.h"
+#include "nodes/GridActions.h"
+#include "nodes/NodeGrid.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/PlistText.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
 
@@ -126,14 +130,14 @@ TEST_F(NodeGridTest, WavesDirections) {
 
 TEST_F(NodeGridTest, DrawingThroughTheGrid) {
     grid->setPosition(20, 30);
-    r2::Canvas plain(300, 240), flat(300, 240), waved(300, 240);
-    scene->visit(*plain.renderer, AffineTransform::IDENTITY);
+    Canvas plain(300, 240), flat(300, 240), waved(300, 240);
+    scene->visit(plain.renderer, AffineTransform::IDENTITY);
 
     auto* still = Waves::create(4.0f, Size(4, 4), 1, 0.0f, true, true);  // a grid that does not move
     grid->runAction(still);
     headless.step(2);
     ASSERT_TRUE(grid->getGrid() && grid->getGrid()->isActive());
-    scene->visit(*flat.renderer, AffineTransform::IDENTITY);
+    scene->visit(flat.renderer, AffineTransform::IDENTITY);
     int maxDiff = 0;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 300; ++x) {
@@ -146,12 +150,12 @@ TEST_F(NodeGridTest, DrawingThroughTheGrid) {
 
     grid->runAction(Waves::create(4.0f, Size(4, 4), 2, 7.0f, false, true));
     headless.step(12);
-    scene->visit(*waved.renderer, AffineTransform::IDENTITY);
+    scene->visit(waved.renderer, AffineTransform::IDENTITY);
     long changed = 0;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 300; ++x) changed += plain.target->pixelAt(x, y) != waved.target->pixelAt(x, y);
     EXPECT_GT(changed, 200) << "the wave moves the picture";
-    const r2::InkBox ink = r2::inkBox(*waved.target);
+    const InkBox ink = inkBox(*waved.target);
     EXPECT_GE(ink.minX, 20 - 8);
     EXPECT_LE(ink.maxX, 220 + 8);
 }
@@ -187,8 +191,8 @@ TEST_F(NodeGridTest, FixedGridRectAndEmptyContent) {
     headless.step(2);
     ASSERT_NE(empty->getGrid(), nullptr);
     EXPECT_GT(empty->getGrid()->getGridRect().size.width, 0) << "no content: the visible screen";
-    r2::Canvas canvas(64, 64);
-    scene->visit(*canvas.renderer, AffineTransform::IDENTITY);
+    Canvas canvas(64, 64);
+    scene->visit(canvas.renderer, AffineTransform::IDENTITY);
 }
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <cmath>
 #include <filesystem>
 
-#include "Support.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/ParticleSystem.h"
-#include "render/Plist.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/ParticleSystem.h"
+#include "pixels/Plist.h"
+#include "pixels/TextureCache.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/PlistText.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
-using r2::LogCapture;
-using r2::plistText;
-using r2::ScratchDir;
+using namespace testkit;
 
 namespace {
 
@@ -114,7 +115,7 @@ protected:
 
     Headless headless;
     Scene* scene = nullptr;
-    ScratchDir dir;
+    TempFolder dir;
 };
 
 TEST_F(ParticleTest, EmitsAtMaxParticlesOverLifespan) {
@@ -555,7 +556,7 @@ TEST_F(ParticleTest, PositionTypesWhenTheEmitterOrItsParentMoves) {
         {ParticleSystem::PositionType::GROUPED, false, true},
         {ParticleSystem::PositionType::GROUPED, true, true},
     };
-    RefPtr<Texture2D> red(r2::solidTexture(4, 4, 255, 0, 0));
+    RefPtr<Texture2D> red(pooledSolidTexture(4, 4, Color4B(255, 0, 0, 255)));
     for (const Case& c : cases) {
         Node* parent = Node::create();
         scene->addChild(parent);
@@ -572,9 +573,9 @@ TEST_F(ParticleTest, PositionTypesWhenTheEmitterOrItsParentMoves) {
         ps->stopSystem();
         (c.moveParent ? static_cast<Node*>(parent) : static_cast<Node*>(ps))
             ->setPosition(c.moveParent ? Vec2(30, 0) : Vec2(70, 50));
-        r2::Canvas canvas(120, 100);
-        parent->visit(*canvas.renderer, AffineTransform::IDENTITY);
-        const r2::InkBox ink = r2::inkBox(*canvas.target);
+        Canvas canvas(120, 100);
+        parent->visit(canvas.renderer, AffineTransform::IDENTITY);
+        const InkBox ink = inkBox(*canvas.target);
         ASSERT_FALSE(ink.empty());
         const double want = c.followsMove ? 70.0 : 40.0;
         EXPECT_NEAR(ink.centerX(), want, 1.0) << "type " << int(c.type) << " moveParent " << c.moveParent;
@@ -588,8 +589,8 @@ TEST_F(ParticleTest, PositionTypesWhenTheEmitterOrItsParentMoves) {
 }
 
 TEST_F(ParticleTest, DrawnColourAndTextureChangeAtRunTime) {
-    RefPtr<Texture2D> white(r2::solidTexture(4, 4, 255, 255, 255));
-    RefPtr<Texture2D> green(r2::solidTexture(4, 4, 0, 255, 0));
+    RefPtr<Texture2D> white(pooledSolidTexture(4, 4, Color4B(255, 255, 255, 255)));
+    RefPtr<Texture2D> green(pooledSolidTexture(4, 4, Color4B(0, 255, 0, 255)));
     ParticleSystem* ps = ParticleSystem::createWithTotalParticles(1);
     ps->setTexture(white.get());
     ps->setLife(10);
@@ -601,8 +602,8 @@ TEST_F(ParticleTest, DrawnColourAndTextureChangeAtRunTime) {
     scene->addChild(ps);
     headless.step();
     {
-        r2::Canvas canvas(40, 40);
-        ps->visit(*canvas.renderer, AffineTransform::IDENTITY);
+        Canvas canvas(40, 40);
+        ps->visit(canvas.renderer, AffineTransform::IDENTITY);
         const uint32_t px = canvas.target->pixelAt(20, 20);
         EXPECT_EQ(texelR(px), 0);
         EXPECT_EQ(texelG(px), 0);
@@ -616,17 +617,17 @@ TEST_F(ParticleTest, DrawnColourAndTextureChangeAtRunTime) {
     ps->resetSystem();
     headless.step();
     {
-        r2::Canvas canvas(40, 40);
-        ps->visit(*canvas.renderer, AffineTransform::IDENTITY);
+        Canvas canvas(40, 40);
+        ps->visit(canvas.renderer, AffineTransform::IDENTITY);
         const uint32_t px = canvas.target->pixelAt(20, 20);
         EXPECT_EQ(texelR(px), 0);
         EXPECT_NEAR(texelG(px), 255, 1);
         EXPECT_EQ(texelB(px), 0);
     }
     ps->setTexture(nullptr);  // nothing to draw with: nothing drawn
-    r2::Canvas canvas(40, 40);
-    ps->visit(*canvas.renderer, AffineTransform::IDENTITY);
-    EXPECT_TRUE(r2::inkBox(*canvas.target).empty());
+    Canvas canvas(40, 40);
+    ps->visit(canvas.renderer, AffineTransform::IDENTITY);
+    EXPECT_TRUE(inkBox(*canvas.target).empty());
 }
 
 TEST_F(ParticleTest, QuadSubclassCreatesTheSame) {
@@ -662,9 +663,9 @@ TEST_F(ParticleTest, ContentToolDefinitionsLoadAndEmit) {
         scene->addChild(ps);
         headless.advance(0.25f);
         EXPECT_GT(ps->getParticleCount(), 0) << file;
-        r2::Canvas canvas(200, 200);
-        scene->visit(*canvas.renderer, AffineTransform::IDENTITY);
-        EXPECT_FALSE(r2::inkBox(*canvas.target).empty()) << file;
+        Canvas canvas(200, 200);
+        scene->visit(canvas.renderer, AffineTransform::IDENTITY);
+        EXPECT_FALSE(inkBox(*canvas.target).empty()) << file;
         ps->removeFromParent();
     }
 }

@@ -2,10 +2,14 @@
 // one log line, not decoded into a picture of the size its header claims.
 #include <gtest/gtest.h>
 
-#include "Support.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
+#include "support/LogCapture.h"
+#include "support/Pictures.h"
+#include "support/PlistText.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
 
@@ -43,7 +47,7 @@ TEST(PictureReaderTest, TruncatedAndCorruptDataIsRefused) {
         {"png header only", std::vector<uint8_t>(png.begin(), png.begin() + 33)},
     };
     for (const Case& c : cases) {
-        r2::LogCapture log;
+        LogCapture log;
         RefPtr<Image> image(new Image());
         image->release();
         EXPECT_FALSE(image->initWithImageData(c.bytes.data(), c.bytes.size())) << c.name;

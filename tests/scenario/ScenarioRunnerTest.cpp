@@ -17,11 +17,11 @@
 #include "core/FileUtils.h"
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/LayerColor.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/LayerColor.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "stage/Transition.h"
 
 using namespace engine;
 using splash::ScenarioRunner;

@@ -7,9 +7,9 @@
 #include "actions/Action.h"
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "stage/Transition.h"
 
 using namespace engine;
 

@@ -6,9 +6,9 @@
 
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/LayerColor.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "nodes/LayerColor.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/Headless.h"
 #include "scene/Component.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"

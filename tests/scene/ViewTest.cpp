@@ -3,7 +3,7 @@
 
 #include "platform/Headless.h"
 #include "platform/View.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

@@ -5,14 +5,16 @@
 #include "FoodData.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
-#include "ScreenTestKit.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
 #include "common/StudioLayer.h"
 #include "particleLayer.h"
+#include "support/ScreenTest.h"
 #include "ui/ScrollView.h"
 
-namespace screens_test {
+using namespace engine;
+using namespace testkit;
+
 namespace {
 
 const char* const kFlyIn = "sound/general/ingredients_fly_in.mp3";
@@ -216,6 +218,32 @@ TEST_F(ChooseLayerTest, BackKeyAsksToStartOverAndYesTurnsThePageHome) {
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{"sound/1.music.mp3"});
 }
 
+// The screen fixture's way of playing a screen: the data first, then input by node name, and the
+// next screen named after the page turn.
+TEST_F(ChooseLayerTest, AFixtureRunStartsOverFromTheChoiceOnTheHomeScreen) {
+    choose = open<ChooseLayer>([] { FoodData::setModuleName("Slushy"); });
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(screen(), choose);
+    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+    step(3.5);
+    backKey();
+    answer("btn_yes");
+    Node* home = expectNextScreen("HomeLayer");
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(dynamic_cast<HomeLayer*>(home), nullptr);
+    step(3.5);
+    EXPECT_TRUE(node("btn_play")->isVisible());
+}
+
+TEST_F(ChooseLayerTest, APickWithoutTheModulesScreensIsNoPageTurn) {
+    open<ChooseLayer>();
+    step(3.5);
+    tap(FoodData::ModuleNames[0]);
+    step(3.0);
+    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+    EXPECT_FALSE(dynamic_cast<TransitionScene*>(running()));
+}
+
 TEST_F(ChooseLayerTest, NoToTheStartOverQuestionStaysOnTheScreen) {
     const double t0 = start();
     afterEntrance(t0);
@@ -276,4 +304,3 @@ TEST_F(ScreensRegistryMade, TheFactoriesMakeTheirScreens) {
 }
 
 }  // namespace
-}  // namespace screens_test

@@ -4,11 +4,13 @@
 #include "BaseHomeLayer.h"
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
-#include "ScreenTestKit.h"
 #include "common/StudioLayer.h"
 #include "particleLayer.h"
+#include "support/ScreenTest.h"
 
-namespace screens_test {
+using namespace engine;
+using namespace testkit;
+
 namespace {
 
 const char* const kFlyIn = "sound/general/ingredients_fly_in.mp3";
@@ -290,4 +292,3 @@ TEST_F(HomeLayerTest, TheCelebrationOverlayDoesNotCatchTouches) {
 }
 
 }  // namespace
-}  // namespace screens_test

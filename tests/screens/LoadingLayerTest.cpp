@@ -2,10 +2,12 @@
 // sounds, and after 8 s the page turns to the home screen with the common buttons installed.
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
-#include "ScreenTestKit.h"
 #include "common/BaseStepLayer.h"
+#include "support/ScreenTest.h"
 
-namespace screens_test {
+using namespace engine;
+using namespace testkit;
+
 namespace {
 
 class LoadingLayerTest : public ScreenTest {};
@@ -136,4 +138,3 @@ TEST_F(LoadingLayerTest, TheHandOverInstallsTheCommonButtonsOnce) {
 }
 
 }  // namespace
-}  // namespace screens_test

@@ -11,23 +11,17 @@
 #include "layout/AudioComponent.h"
 #include "layout/LayoutReader.h"
 #include "platform/Headless.h"
-#include "render/ParticleSystem.h"
-#include "render/Sprite.h"
+#include "nodes/ParticleSystem.h"
+#include "nodes/Sprite.h"
 #include "scene/Node.h"
+#include "support/Nodes.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
-
-Node* findDepthFirst(Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren())
-        if (Node* found = findDepthFirst(child, name)) return found;
-    return nullptr;
-}
 
 int countNamed(Node* node, const std::string& name) {
     if (!node) return 0;
@@ -78,8 +72,7 @@ TEST_F(ScreensContent, EveryLookedUpNodeIsInItsLayoutOnce) {
         for (const std::string& name : l.nodes)
             EXPECT_EQ(countNamed(root, name), 1) << l.file << ": " << name;
         for (const std::string& name : l.buttons)
-            EXPECT_NE(dynamic_cast<ui::Button*>(findDepthFirst(root, name)), nullptr)
-                << l.file << ": " << name;
+            EXPECT_NE(dynamic_cast<ui::Button*>(findNode(root, name)), nullptr) << l.file << ": " << name;
     }
 }
 
@@ -87,28 +80,28 @@ TEST_F(ScreensContent, LoadingRowsAndGirlAreInsideTheOptionLayer) {
     // The loading screen hides the option layer's children at creation and shows them one by one.
     Node* root = load("loading/LoadingScene.csb");
     ASSERT_NE(root, nullptr);
-    Node* options = findDepthFirst(root, "optionlayer");
+    Node* options = findNode(root, "optionlayer");
     ASSERT_NE(options, nullptr);
     for (const char* row : {"donut", "BBQ", "cupcake"})
         for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(findDepthFirst(root, row + std::to_string(j))->getParent(), options) << row << j;
-    EXPECT_EQ(findDepthFirst(root, "girl")->getParent(), options);
-    EXPECT_EQ(findDepthFirst(root, "logo")->getParent(), options);
-    EXPECT_NE(findDepthFirst(root, "tent")->getParent(), options);
+            EXPECT_EQ(findNode(root, row + std::to_string(j))->getParent(), options) << row << j;
+    EXPECT_EQ(findNode(root, "girl")->getParent(), options);
+    EXPECT_EQ(findNode(root, "logo")->getParent(), options);
+    EXPECT_NE(findNode(root, "tent")->getParent(), options);
 }
 
 TEST_F(ScreensContent, ModuleButtonsAreNamedAfterTheModulesInsideTheScrollView) {
     Node* root = load("ChooseLayer.csb");
     ASSERT_NE(root, nullptr);
-    auto* scroll = dynamic_cast<ui::ScrollView*>(findDepthFirst(root, "ScrollView"));
+    auto* scroll = dynamic_cast<ui::ScrollView*>(findNode(root, "ScrollView"));
     ASSERT_NE(scroll, nullptr);
     for (const std::string& module : FoodData::getAllModuleNames()) {
-        Node* button = findDepthFirst(root, module);
+        Node* button = findNode(root, module);
         ASSERT_NE(button, nullptr) << module;
         EXPECT_EQ(button->getParent(), scroll->getInnerContainer()) << module;
         EXPECT_GT(button->getContentSize().width, 300) << module << " is a big button";
     }
-    EXPECT_FALSE(findDepthFirst(root, "finger")->isVisible());
+    EXPECT_FALSE(findNode(root, "finger")->isVisible());
 }
 
 TEST_F(ScreensContent, EveryPictureOfTheScreensHasItsPicture) {
@@ -131,7 +124,7 @@ TEST_F(ScreensContent, EveryPictureOfTheScreensHasItsPicture) {
 TEST_F(ScreensContent, TheOverlayBurstsAndCarriesItsSound) {
     Node* root = load("particleLayer.csb");
     ASSERT_NE(root, nullptr);
-    Node* particle = findDepthFirst(root, "particle");
+    Node* particle = findNode(root, "particle");
     ASSERT_NE(particle, nullptr);
     Node* audio = particle->getChildByName("Audio");
     ASSERT_NE(audio, nullptr);

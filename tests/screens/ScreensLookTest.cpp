@@ -6,10 +6,12 @@
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
-#include "ScreenTestKit.h"
-#include "render/Image.h"
+#include "pixels/Image.h"
+#include "support/ScreenTest.h"
 
-namespace screens_test {
+using namespace engine;
+using namespace testkit;
+
 namespace {
 
 class ScreensLook : public ScreenTest {
@@ -171,4 +173,3 @@ INSTANTIATE_TEST_SUITE_P(Frames, ScreensOnOtherFrames, ::testing::Values(Size(10
                          });
 
 }  // namespace
-}  // namespace screens_test

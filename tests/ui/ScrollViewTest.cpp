@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Headless.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "ui/UI.h"
 

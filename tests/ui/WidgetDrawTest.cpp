@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/Headless.h"
-#include "render/Image.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
-#include "scene/Director.h"
+#include "pixels/Image.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/Texture2D.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "ui/UI.h"
 

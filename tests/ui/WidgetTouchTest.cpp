@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/Headless.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
-#include "scene/Director.h"
+#include "pixels/SpriteFrame.h"
+#include "pixels/Texture2D.h"
+#include "stage/Director.h"
 #include "scene/Scene.h"
 #include "ui/UI.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "core/Log.h"
-#include "scene/Director.h"
+#include "stage/Director.h"
 #include "scene/Scheduler.h"
 
 namespace {

@@ -1,0 +1,1105 @@
+// The software rasteriser behind Renderer: convex polygons (quads and triangles) scanned row by
+// row, texture coordinates and colours as affine functions of the pixel centre, 16.16 fixed-point
+// sampling (nearest or bilinear, clamped to the drawn rectangle), then stencil and blending over
+// whole spans. Fast paths: straight blits (no filtering needed), axis-aligned scaling (one
+// vertical filter pair per row), skipping transparent texels, and the premultiplied "over" and
+// copy blends.
+#include "pixels/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define SPLASH_SSE2 1
+#endif
+
+#include "core/Log.h"
+#include "pixels/FragmentProgram.h"
+#include "pixels/Image.h"
+#include "pixels/RenderTarget.h"
+#include "pixels/Texture2D.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kMaskRB = 0x00FF00FFu;
+
+// x * a / 255 for the four channels of a packed texel, rounded.
+inline uint32_t mulPacked(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & kMaskRB) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kMaskRB)) >> 8) & kMaskRB;
+    uint32_t ag = ((x >> 8) & kMaskRB) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & kMaskRB)) & ~kMaskRB;
+    return rb | ag;
+}
+
+// Channel-wise product of two packed texels / 255.
+inline uint32_t mulChannels(uint32_t x, uint32_t c) {
+    auto m = [](uint32_t a, uint32_t b) {
+        uint32_t t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    return m(x & 255, c & 255) | m((x >> 8) & 255, (c >> 8) & 255) << 8 |
+           m((x >> 16) & 255, (c >> 16) & 255) << 16 | m(x >> 24, c >> 24) << 24;
+}
+
+// (a * (256 - f) + b * f) / 256 per channel, f in 0..256.
+[[maybe_unused]] inline uint32_t lerpPacked(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t g = 256 - f;
+    uint32_t rb = ((a & kMaskRB) * g + (b & kMaskRB) * f + 0x00800080u) >> 8;
+    uint32_t ag = ((a >> 8) & kMaskRB) * g + ((b >> 8) & kMaskRB) * f + 0x00800080u;
+    return (rb & kMaskRB) | (ag & ~kMaskRB);
+}
+
+inline uint32_t bilinearPacked(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                               uint32_t fy) {
+    if ((t00 | t10 | t01 | t11) == 0) return 0;
+#if SPLASH_SSE2
+    // Both texel pairs as 16-bit channels: vertical blend of the pairs, then horizontal.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t00)), _mm_cvtsi32_si128(int(t10))), zero);
+    __m128i bot =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(t01)), _mm_cvtsi32_si128(int(t11))), zero);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                              _mm_mullo_epi16(bot, _mm_set1_epi16(short(fy))));
+    const __m128i half = _mm_set1_epi16(128);
+    v = _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+    const short gx = short(256 - fx), hx = short(fx);
+    v = _mm_mullo_epi16(v, _mm_set_epi16(hx, hx, hx, hx, gx, gx, gx, gx));
+    v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), half), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+#else
+    return lerpPacked(lerpPacked(t00, t10, fx), lerpPacked(t01, t11, fx), fy);
+#endif
+}
+
+#if SPLASH_SSE2
+// Two bilinear samples at once; aT/aB point at the left texel of pixel A's top and bottom texel
+// pairs (the right texel follows), likewise bT/bB for pixel B. Weights are 0..256.
+inline void bilinear2(const uint32_t* aT, const uint32_t* aB, uint32_t fxA, uint32_t fyA, const uint32_t* bT,
+                      const uint32_t* bB, uint32_t fxB, uint32_t fyB, uint32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aT)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bT)));
+    __m128i bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aB)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bB)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bot), zero)) == 0xFFFF) {
+        out[0] = out[1] = 0;
+        return;
+    }
+    const __m128i wyA = _mm_set1_epi16(short(fyA)), wyB = _mm_set1_epi16(short(fyB));
+    const __m128i gyA = _mm_set1_epi16(short(256 - fyA)), gyB = _mm_set1_epi16(short(256 - fyB));
+    __m128i vA = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), gyA),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyA));
+    __m128i vB = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), gyB),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(bot, zero), wyB));
+    const __m128i half = _mm_set1_epi16(128);
+    vA = _mm_srli_epi16(_mm_add_epi16(vA, half), 8);
+    vB = _mm_srli_epi16(_mm_add_epi16(vB, half), 8);
+    const short gA = short(256 - fxA), hA = short(fxA), gB = short(256 - fxB), hB = short(fxB);
+    vA = _mm_mullo_epi16(vA, _mm_set_epi16(hA, hA, hA, hA, gA, gA, gA, gA));
+    vB = _mm_mullo_epi16(vB, _mm_set_epi16(hB, hB, hB, hB, gB, gB, gB, gB));
+    __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(vA, vB), _mm_unpackhi_epi64(vA, vB));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+#endif
+
+// Keeps premultiplied colour valid (no channel above alpha) after arbitrary programs.
+inline uint32_t clampPremultiplied(uint32_t p) {
+    uint32_t a = p >> 24;
+    uint32_t r = std::min(p & 255, a), g = std::min((p >> 8) & 255, a), b = std::min((p >> 16) & 255, a);
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+// ---- blending -------------------------------------------------------------------------------
+
+using BlendSpanFn = void (*)(uint32_t* __restrict dst, const uint32_t* __restrict src,
+                             const uint8_t* __restrict mask, int n);
+
+inline uint32_t div255(uint32_t x) { return (x + 127) / 255; }
+
+template <BlendFactor F>
+inline uint32_t factor(uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da) {
+    switch (F) {
+        case BlendFactor::ZERO:
+            return 0;
+        case BlendFactor::ONE:
+            return 255;
+        case BlendFactor::SRC_COLOR:
+            return sc;
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return 255 - sc;
+        case BlendFactor::SRC_ALPHA:
+            return sa;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 255 - sa;
+        case BlendFactor::DST_ALPHA:
+            return da;
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 255 - da;
+        case BlendFactor::DST_COLOR:
+            return dc;
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return 255 - dc;
+    }
+    return 0;
+}
+
+template <BlendFactor S, BlendFactor D>
+inline uint32_t blendPixel(uint32_t s, uint32_t d) {
+    uint32_t sa = s >> 24, da = d >> 24, out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        uint32_t v = div255(sc * factor<S>(sc, sa, dc, da) + dc * factor<D>(sc, sa, dc, da));
+        out |= std::min(v, 255u) << shift;
+    }
+    return out;
+}
+
+template <BlendFactor S, BlendFactor D>
+void blendSpanGeneric(uint32_t* __restrict dst, const uint32_t* __restrict src,
+                      const uint8_t* __restrict mask, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!mask || mask[i]) dst[i] = blendPixel<S, D>(src[i], dst[i]);
+}
+
+#if SPLASH_SSE2
+// (x + 128 + ((x + 128) >> 8)) >> 8 per 16-bit lane: x / 255, rounded.
+inline __m128i div255Epi16(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' 16-bit channels times per-lane factors, divided by 255.
+inline __m128i scale2(__m128i px, __m128i f) { return div255Epi16(_mm_mullo_epi16(px, f)); }
+
+// Each pixel's alpha lane (lane 3 of each four) copied over its four lanes.
+inline __m128i alphaLanes(__m128i px16) {
+    px16 = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four pixels: d = s + d * (255 - sa) / 255.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    dlo = scale2(dlo, _mm_sub_epi16(ff, alphaLanes(slo)));
+    dhi = scale2(dhi, _mm_sub_epi16(ff, alphaLanes(shi)));
+    return _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi));
+}
+
+// Four pixels: d = d + s * sa / 255 (saturating).
+inline __m128i additive4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    slo = scale2(slo, alphaLanes(slo));
+    shi = scale2(shi, alphaLanes(shi));
+    return _mm_adds_epu8(d, _mm_packus_epi16(slo, shi));
+}
+
+// Four pixels: d = s * sa / 255 + d * (255 - sa) / 255.
+inline __m128i alphaBlend4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    __m128i alo = alphaLanes(slo), ahi = alphaLanes(shi);
+    __m128i lo = _mm_adds_epu16(scale2(slo, alo), scale2(dlo, _mm_sub_epi16(ff, alo)));
+    __m128i hi = _mm_adds_epu16(scale2(shi, ahi), scale2(dhi, _mm_sub_epi16(ff, ahi)));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four pixels: d = d + s (saturating).
+inline __m128i add4(__m128i s, __m128i d) { return _mm_adds_epu8(s, d); }
+
+// A four-pixel blend over a span; masked-out pixels keep their value. Runs of four transparent
+// source pixels are skipped: every blend routed here leaves the target alone for them.
+template <__m128i (*Op)(__m128i, __m128i), uint32_t (*One)(uint32_t, uint32_t)>
+void blendSpanSimd(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
+    int i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i r = Op(s, d);
+        if (mask) {
+            uint32_t m4;
+            std::memcpy(&m4, mask + i, 4);
+            if (m4 == 0) continue;
+            __m128i m = _mm_cvtsi32_si128(int(m4));
+            m = _mm_unpacklo_epi8(m, m);
+            m = _mm_unpacklo_epi16(m, m);
+            m = _mm_cmpgt_epi32(m, zero);  // mask bytes are 0 or 1
+            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
+    }
+    for (; i < n; ++i)
+        if (!mask || mask[i]) dst[i] = One(src[i], dst[i]);
+}
+
+inline uint32_t overPixel(uint32_t s, uint32_t d) {
+    uint32_t sa = s >> 24;
+    return s == 0 ? d : sa == 255 ? s : s + mulPacked(d, 255 - sa);
+}
+#endif
+
+// (ONE, ONE_MINUS_SRC_ALPHA): the premultiplied "over" of every picture.
+void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
+#if SPLASH_SSE2
+    if (!mask) {
+        int i = 0;
+        const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+                continue;
+            }
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), over4(s, d));
+        }
+        for (; i < n; ++i) dst[i] = overPixel(src[i], dst[i]);
+        return;
+    }
+    blendSpanSimd<over4, overPixel>(dst, src, mask, n);
+    return;
+#endif
+    if (mask) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t s = src[i];
+            if (!mask[i] || s == 0) continue;
+            uint32_t sa = s >> 24;
+            dst[i] = sa == 255 ? s : s + mulPacked(dst[i], 255 - sa);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t s = src[i];
+        if (s == 0) continue;
+        uint32_t sa = s >> 24;
+        dst[i] = sa == 255 ? s : s + mulPacked(dst[i], 255 - sa);
+    }
+}
+
+// (ONE, ZERO): copy.
+void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
+                   int n) {
+    if (!mask) {
+        std::memcpy(dst, src, std::size_t(n) * 4);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (mask[i]) dst[i] = src[i];
+}
+
+template <BlendFactor S, BlendFactor D>
+constexpr BlendSpanFn pickBlend() {
+    using F = BlendFactor;
+    if constexpr (S == F::ONE && D == F::ONE_MINUS_SRC_ALPHA) {
+        return blendSpanOver;
+    } else if constexpr (S == F::ONE && D == F::ZERO) {
+        return blendSpanCopy;
+#if SPLASH_SSE2
+    } else if constexpr (S == F::SRC_ALPHA && D == F::ONE) {
+        return blendSpanSimd<additive4, blendPixel<S, D>>;
+    } else if constexpr (S == F::SRC_ALPHA && D == F::ONE_MINUS_SRC_ALPHA) {
+        return blendSpanSimd<alphaBlend4, blendPixel<S, D>>;
+    } else if constexpr (S == F::ONE && D == F::ONE) {
+        return blendSpanSimd<add4, blendPixel<S, D>>;
+#endif
+    } else {
+        return blendSpanGeneric<S, D>;
+    }
+}
+
+constexpr int kFactors = 10;
+
+template <int S, int... D>
+constexpr void fillRow(BlendSpanFn (&row)[kFactors], std::integer_sequence<int, D...>) {
+    ((row[D] = pickBlend<BlendFactor(S), BlendFactor(D)>()), ...);
+}
+
+struct BlendTable {
+    BlendSpanFn fn[kFactors][kFactors];
+    template <int... S>
+    constexpr explicit BlendTable(std::integer_sequence<int, S...>) : fn{} {
+        (fillRow<S>(fn[S], std::make_integer_sequence<int, kFactors>()), ...);
+    }
+};
+
+const BlendTable kBlendTable{std::make_integer_sequence<int, kFactors>()};
+
+// A zero source leaves the target unchanged under this blend.
+bool zeroSourceIsNoop(const BlendFunc& b) {
+    return b.dst == BlendFactor::ONE || b.dst == BlendFactor::ONE_MINUS_SRC_ALPHA ||
+           b.dst == BlendFactor::ONE_MINUS_SRC_COLOR;
+}
+
+// ---- geometry -------------------------------------------------------------------------------
+
+// value = a * x + b * y + c at pixel-centre coordinates.
+struct Linear {
+    float a = 0, b = 0, c = 0;
+    float at(float x, float y) const { return a * x + b * y + c; }
+};
+
+struct Edge {
+    float x0, y0, x1, y1;  // y0 < y1
+};
+
+// Rows and per-row column ranges of a convex polygon (pixel centres inside, half-open).
+struct PolygonScan {
+    Edge edges[4];
+    int edgeCount = 0;
+    float minY = 0, maxY = 0;
+
+    void build(const Vec2* v, int n) {
+        edgeCount = 0;
+        minY = maxY = v[0].y;
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = v[i], q = v[(i + 1) % n];
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            if (p.y == q.y) continue;
+            // Canonical direction so shared edges of neighbouring shapes give identical crossings.
+            if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);
+            edges[edgeCount++] = {p.x, p.y, q.x, q.y};
+        }
+    }
+    // Column range [x0, x1) of row `py`; false when the row is empty.
+    bool row(int py, int width, int& x0, int& x1) const {
+        float yc = float(py) + 0.5f;
+        float lo = 1e30f, hi = -1e30f;
+        int hits = 0;
+        for (int i = 0; i < edgeCount; ++i) {
+            const Edge& e = edges[i];
+            if (yc < e.y0 || yc >= e.y1) continue;
+            float x = e.x0 + (e.x1 - e.x0) * ((yc - e.y0) / (e.y1 - e.y0));
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            ++hits;
+        }
+        if (hits < 2) return false;
+        // Pixel px is inside when lo <= px + 0.5 < hi.
+        float a = std::ceil(lo - 0.5f), b = std::ceil(hi - 0.5f);
+        a = std::max(a, 0.0f);
+        b = std::min(b, float(width));
+        if (!(a < b)) return false;
+        x0 = int(a);
+        x1 = int(b);
+        return true;
+    }
+};
+
+// The range [lo, hi) of k in [0, n) for which a <= s + k * ds < b.
+void linearRange(int64_t s, int64_t ds, int64_t a, int64_t b, int n, int& lo, int& hi) {
+    if (ds == 0) {
+        lo = 0;
+        hi = (s >= a && s < b) ? n : 0;
+        return;
+    }
+    auto floorDiv = [](int64_t x, int64_t y) {
+        int64_t q = x / y;
+        return (x % y != 0 && ((x < 0) != (y < 0))) ? q - 1 : q;
+    };
+    int64_t l, h;
+    if (ds > 0) {
+        l = -floorDiv(-(a - s), ds);  // ceil((a - s) / ds)
+        h = -floorDiv(-(b - s), ds);  // k * ds < b - s
+    } else {
+        h = floorDiv(a - s, ds) + 1;
+        l = floorDiv(b - s, ds) + 1;
+    }
+    l = std::clamp<int64_t>(l, 0, n);
+    h = std::clamp<int64_t>(h, 0, n);
+    lo = int(l);
+    hi = int(std::max(l, h));
+}
+
+// Bilinear samples with the same weights for `count` pixels, the n-th reading texels n places
+// right of the first (r0/r1: the first pixel's top-left and bottom-left texels); results go to
+// out[0], out[stride], ...
+void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1, uint32_t fx, uint32_t fy,
+                    uint32_t* __restrict out, int count, int stride) {
+    int i = 0;
+#if SPLASH_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy1 = _mm_set1_epi16(short(fy)), wy0 = _mm_set1_epi16(short(256 - fy));
+    const __m128i wx1 = _mm_set1_epi16(short(fx)), wx0 = _mm_set1_epi16(short(256 - fx));
+    const __m128i half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i p, __m128i wp, __m128i q, __m128i wq) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
+    };
+    auto lerp2 = [&](__m128i a, __m128i b, __m128i c, __m128i e) {
+        return mix(mix(a, wy0, c, wy1), wx0, mix(b, wy0, e, wy1), wx1);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i + 1));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i));
+        __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + i + 1));
+        __m128i result = zero;
+        __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) != 0xFFFF) {
+            __m128i lo2 = lerp2(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(e, zero));
+            __m128i hi2 = lerp2(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(e, zero));
+            result = _mm_packus_epi16(lo2, hi2);
+        }
+        if (stride == 1) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+        } else {
+            alignas(16) uint32_t four[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(four), result);
+            for (int j = 0; j < 4; ++j) out[std::size_t(i + j) * stride] = four[j];
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
+}
+
+}  // namespace
+
+// Everything one draw needs per span; filled once per draw.
+struct RasterAccess {
+    const uint32_t* texels = nullptr;
+    int texW = 0, texH = 0;
+    int minI = 0, maxI = 0, minJ = 0, maxJ = 0;  // texel index clamp (inclusive)
+    bool bilinear = false;
+    Linear s, t;  // texel coordinates of a pixel centre
+    bool constColor = true;
+    uint32_t color = 0xFFFFFFFFu;
+    Linear cr, cg, cb, ca;  // colour channels 0..255 (premultiplied) when not constant
+    const FragmentProgram* program = nullptr;
+    const Texture2D* texture = nullptr;
+    BlendSpanFn blend = nullptr;
+    bool blendIsOver = false, blendIsCopy = false;
+    StencilState stencil;
+    RenderTarget* target = nullptr;
+    Renderer* renderer = nullptr;
+    std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
+
+    static void run(Renderer& r, RasterAccess& d, const Vec2* poly, int n);
+    static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out,
+                          uint8_t* keep, bool& anyDiscard);
+};
+
+void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n, uint32_t* __restrict out,
+                             uint8_t* keep, bool& anyDiscard) {
+    const float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
+    anyDiscard = false;
+    if (n <= 0) return;
+
+    if (d.program) {
+        r._scratchU.resize(n);
+        r._scratchV.resize(n);
+        r._scratchColor.resize(n);
+        float* u = r._scratchU.data();
+        float* v = r._scratchV.data();
+        const float invW = d.texW ? 1.0f / float(d.texW) : 1.0f, invH = d.texH ? 1.0f / float(d.texH) : 1.0f;
+        float s0 = d.s.at(X, Y), t0 = d.t.at(X, Y);
+        for (int i = 0; i < n; ++i) {
+            u[i] = (s0 + d.s.a * float(i)) * invW;
+            v[i] = (t0 + d.t.a * float(i)) * invH;
+        }
+        uint32_t* col = r._scratchColor.data();
+        if (d.constColor) {
+            std::fill(col, col + n, d.color);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                float xi = X + float(i);
+                auto ch = [&](const Linear& l) {
+                    float c = l.at(xi, Y);
+                    return uint32_t(std::clamp(c + 0.5f, 0.0f, 255.0f));
+                };
+                uint32_t a = ch(d.ca);
+                col[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 |
+                         a << 24;
+            }
+        }
+        FragmentSpan span;
+        span.x = x0;
+        span.y = py;
+        span.count = n;
+        span.u = u;
+        span.v = v;
+        span.color = col;
+        span.texture = d.texture;
+        span.bilinear = d.bilinear;
+        std::memset(keep, 1, std::size_t(n));
+        d.program->run(span, out, keep);
+        for (int i = 0; i < n; ++i) {
+            out[i] = keep[i] ? clampPremultiplied(out[i]) : 0;
+            anyDiscard |= keep[i] == 0;
+        }
+        return;
+    }
+
+    if (!d.texels) {
+        if (d.constColor) {
+            std::fill(out, out + n, d.color);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                float xi = X + float(i);
+                auto ch = [&](const Linear& l) {
+                    return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f));
+                };
+                uint32_t a = ch(d.ca);
+                out[i] = std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 | std::min(ch(d.cb), a) << 16 |
+                         a << 24;
+            }
+        }
+        return;
+    }
+
+    const uint32_t* __restrict tex = d.texels;
+    const int W = d.texW;
+    const int minI = d.minI, maxI = d.maxI, minJ = d.minJ, maxJ = d.maxJ;
+    const float sF = d.s.at(X, Y), tF = d.t.at(X, Y);
+
+    if (d.bilinear) {
+        // Sample positions relative to texel centres, 16.16 fixed point.
+        int32_t S = int32_t(std::floor((sF - 0.5f) * 65536.0f + 0.5f));
+        int32_t T = int32_t(std::floor((tF - 0.5f) * 65536.0f + 0.5f));
+        const int32_t dS = int32_t(std::floor(d.s.a * 65536.0f + 0.5f));
+        const int32_t dT = int32_t(std::floor(d.t.a * 65536.0f + 0.5f));
+        // Pixels whose four texels all lie inside the rectangle need no clamping.
+        int lo, hi, tlo, thi;
+        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, n, lo, hi);
+        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, n, tlo, thi);
+        lo = std::max(lo, tlo);
+        hi = std::min(hi, thi);
+        if (hi < lo) hi = lo;
+        auto clamped = [&](int i) {
+            int32_t Si = S + i * dS, Ti = T + i * dT;
+            int i0 = Si >> 16, j0 = Ti >> 16;
+            uint32_t fx = uint32_t(Si & 0xFFFF) >> 8, fy = uint32_t(Ti & 0xFFFF) >> 8;
+            int i1 = std::clamp(i0 + 1, minI, maxI), j1 = std::clamp(j0 + 1, minJ, maxJ);
+            i0 = std::clamp(i0, minI, maxI);
+            j0 = std::clamp(j0, minJ, maxJ);
+            const uint32_t* r0 = tex + std::size_t(j0) * W;
+            const uint32_t* r1 = tex + std::size_t(j1) * W;
+            out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+        };
+        for (int i = 0; i < lo; ++i) clamped(i);
+        if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
+            // Unscaled or enlarged 2, 3 or 4 times: every k-th pixel has the same four weights
+            // and moves one texel on, so the span is k interleaved fixed-weight runs.
+            const int k = 65536 / dS;
+            const uint32_t fy = uint32_t(T & 0xFFFF) >> 8;
+            const uint32_t* row0 = tex + std::size_t(T >> 16) * W;
+            for (int p = 0; p < k && lo + p < hi; ++p) {
+                const int first = lo + p;
+                const int32_t Sp = S + first * dS;
+                fixedWeightRun(row0 + (Sp >> 16), row0 + W + (Sp >> 16), uint32_t(Sp & 0xFFFF) >> 8, fy,
+                               out + first, (hi - first + k - 1) / k, k);
+            }
+        } else if (dT == 0) {
+            // Axis-aligned: one pair of rows and one vertical weight for the whole span.
+            const uint32_t fy = uint32_t(T & 0xFFFF) >> 8;
+            const uint32_t* __restrict r0 = tex + std::size_t(T >> 16) * W;
+            const uint32_t* __restrict r1 = r0 + W;
+            int32_t Si = S + lo * dS;
+            int i = lo;
+#if SPLASH_SSE2
+            for (; i + 2 <= hi; i += 2, Si += 2 * dS) {
+                const int a = Si >> 16, b = (Si + dS) >> 16;
+                bilinear2(r0 + a, r1 + a, uint32_t(Si & 0xFFFF) >> 8, fy, r0 + b, r1 + b,
+                          uint32_t((Si + dS) & 0xFFFF) >> 8, fy, out + i);
+            }
+#endif
+            for (; i < hi; ++i, Si += dS) {
+                const int i0 = Si >> 16;
+                out[i] =
+                    bilinearPacked(r0[i0], r0[i0 + 1], r1[i0], r1[i0 + 1], uint32_t(Si & 0xFFFF) >> 8, fy);
+            }
+        } else {
+            int32_t Si = S + lo * dS, Ti = T + lo * dT;
+            int i = lo;
+#if SPLASH_SSE2
+            for (; i + 2 <= hi; i += 2, Si += 2 * dS, Ti += 2 * dT) {
+                const uint32_t* a = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                const int32_t S2 = Si + dS, T2 = Ti + dT;
+                const uint32_t* b = tex + std::size_t(T2 >> 16) * W + (S2 >> 16);
+                bilinear2(a, a + W, uint32_t(Si & 0xFFFF) >> 8, uint32_t(Ti & 0xFFFF) >> 8, b, b + W,
+                          uint32_t(S2 & 0xFFFF) >> 8, uint32_t(T2 & 0xFFFF) >> 8, out + i);
+            }
+#endif
+            for (; i < hi; ++i, Si += dS, Ti += dT) {
+                const uint32_t* __restrict r0 = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                out[i] = bilinearPacked(r0[0], r0[1], r0[W], r0[W + 1], uint32_t(Si & 0xFFFF) >> 8,
+                                        uint32_t(Ti & 0xFFFF) >> 8);
+            }
+        }
+        for (int i = hi; i < n; ++i) clamped(i);
+    } else {
+        int32_t S = int32_t(std::floor(sF * 65536.0f));
+        int32_t T = int32_t(std::floor(tF * 65536.0f));
+        const int32_t dS = int32_t(std::lround(d.s.a * 65536.0f));
+        const int32_t dT = int32_t(std::lround(d.t.a * 65536.0f));
+        for (int i = 0; i < n; ++i, S += dS, T += dT) {
+            int ii = std::clamp(S >> 16, minI, maxI), jj = std::clamp(T >> 16, minJ, maxJ);
+            out[i] = tex[std::size_t(jj) * W + ii];
+        }
+    }
+
+    // Vertex colour.
+    if (!d.constColor) {
+        for (int i = 0; i < n; ++i) {
+            float xi = X + float(i);
+            auto ch = [&](const Linear& l) { return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f)); };
+            uint32_t a = ch(d.ca);
+            out[i] = mulChannels(out[i], std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 |
+                                             std::min(ch(d.cb), a) << 16 | a << 24);
+        }
+        return;
+    }
+    const uint32_t c = d.color;
+    if (c == 0xFFFFFFFFu) return;
+    int i0 = 0;
+#if SPLASH_SSE2
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i col = _mm_unpacklo_epi8(_mm_set1_epi32(int(c)), zero);  // two pixels' worth of lanes
+        for (; i0 + 4 <= n; i0 += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i0));
+            __m128i lo = div255Epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), col));
+            __m128i hi = div255Epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), col));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i0), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    out += i0;
+    n -= i0;
+    const uint32_t ca = c >> 24;
+    if ((c & 255) == ca && ((c >> 8) & 255) == ca && ((c >> 16) & 255) == ca) {
+        for (int i = 0; i < n; ++i) out[i] = mulPacked(out[i], ca);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = mulChannels(out[i], c);
+    }
+}
+
+void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
+    RenderTarget* target = d.target;
+    const int W = target->getWidth(), H = target->getHeight();
+    PolygonScan scan;
+    scan.build(poly, n);
+    int y0 = std::max(0, int(std::ceil(scan.minY - 0.5f)));
+    int y1 = std::min(H, int(std::ceil(scan.maxY - 0.5f)));
+    if (y0 >= y1) return;
+
+    const StencilState& st = d.stencil;
+    const bool writeStencil = st.mode == StencilState::Mode::WRITE;
+    const bool testStencil = st.mode == StencilState::Mode::TEST_EQUAL;
+    uint8_t* stencil = target->stencil();
+
+    // Straight blit: texel centres land on pixel centres one to one (mirrored vertically, as
+    // texel rows run downwards), colour white, no program, no stencil writing.
+    const bool blit = d.texels && !d.program && d.constColor && !writeStencil && d.s.a == 1.0f &&
+                      d.s.b == 0.0f && d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) &&
+                      d.s.c == std::floor(d.s.c) && d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
+
+    r._scratchOut.resize(std::size_t(W));
+    r._scratchKeep.resize(std::size_t(W));
+    uint32_t* out = r._scratchOut.data();
+    uint8_t* keep = r._scratchKeep.data();
+
+    for (int py = y0; py < y1; ++py) {
+        int x0, x1;
+        if (!scan.row(py, W, x0, x1)) continue;
+        int count = x1 - x0;
+        uint32_t* dst = target->row(py) + x0;
+        uint8_t* srow = stencil + std::size_t(py) * W + x0;
+        r._stats.pixels += std::size_t(count);
+
+        const uint32_t* src = out;
+        bool anyDiscard = false;
+        if (blit) {
+            float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
+            int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
+            if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
+                src = d.texels + std::size_t(j) * d.texW + i0;
+            } else {
+                shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+            }
+        } else {
+            shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+        }
+
+        if (writeStencil) {
+            const float thr = st.alphaThreshold;
+            const bool all = thr >= 1.0f;
+            const uint32_t limit = all ? 0 : uint32_t(std::max(0.0f, std::floor(thr * 255.0f)));
+            int first = count, last = -1;
+            int i = 0;
+#if SPLASH_SSE2
+            if (!anyDiscard) {
+                const __m128i ref = _mm_set1_epi8(char(st.ref)), value = _mm_set1_epi8(char(st.value));
+                const __m128i above = _mm_set1_epi8(char(std::min<uint32_t>(limit + 1, 255)));
+                for (; i + 16 <= count; i += 16) {
+                    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + i));
+                    __m128i m = _mm_cmpeq_epi8(sv, ref);
+                    if (!all) {
+                        auto alpha4 = [&](int k) {
+                            return _mm_srli_epi32(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4 * k)), 24);
+                        };
+                        __m128i a = _mm_packus_epi16(_mm_packs_epi32(alpha4(0), alpha4(1)),
+                                                     _mm_packs_epi32(alpha4(2), alpha4(3)));
+                        // alpha > limit  <=>  max(alpha, limit + 1) == alpha
+                        m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_max_epu8(a, above), a));
+                        if (limit >= 255) m = _mm_setzero_si128();
+                    }
+                    int bits = _mm_movemask_epi8(m);
+                    if (!bits) continue;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(srow + i),
+                                     _mm_or_si128(_mm_and_si128(m, value), _mm_andnot_si128(m, sv)));
+                    first = std::min(first, i + __builtin_ctz(unsigned(bits)));
+                    last = i + 31 - __builtin_clz(unsigned(bits));
+                }
+            }
+#endif
+            for (; i < count; ++i) {
+                if (srow[i] != st.ref) continue;
+                if (anyDiscard && !keep[i]) continue;
+                if (all || (src[i] >> 24) > limit) {
+                    srow[i] = st.value;
+                    first = std::min(first, i);
+                    last = i;
+                }
+            }
+            if (last >= 0 && d.stencilBox) {
+                auto& b = *d.stencilBox;
+                b[0] = std::min(b[0], x0 + first);
+                b[1] = std::min(b[1], py);
+                b[2] = std::max(b[2], x0 + last + 1);
+                b[3] = std::max(b[3], py + 1);
+            }
+            continue;
+        }
+
+        const uint8_t* mask = nullptr;
+        if (testStencil) {
+            const uint8_t ref = st.ref;
+            int i = 0;
+#if SPLASH_SSE2
+            const __m128i r = _mm_set1_epi8(char(ref)), one = _mm_set1_epi8(1);
+            for (; i + 16 <= count; i += 16) {
+                __m128i m = _mm_and_si128(
+                    _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + i)), r), one);
+                if (anyDiscard)
+                    m = _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + i)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(keep + i), m);
+            }
+#endif
+            for (; i < count; ++i) keep[i] = uint8_t((srow[i] == ref) & (anyDiscard ? keep[i] : 1));
+            mask = keep;
+        } else if (anyDiscard) {
+            mask = keep;
+        }
+        if (src != out && d.blendIsOver && !mask && !d.texture->hasAlpha()) {
+            std::memcpy(dst, src, std::size_t(count) * 4);
+            continue;
+        }
+        d.blend(dst, src, mask, count);
+    }
+}
+
+// ---- Renderer -------------------------------------------------------------------------------
+
+Renderer* Renderer::createDefault() { return new Renderer(); }
+
+Renderer* Renderer::getShared() {
+    static Renderer* shared = new Renderer();
+    return shared;
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    for (auto& s : _stack)
+        if (s.target) s.target->release();
+    if (_screen) _screen->release();
+}
+
+uint32_t Renderer::modulateColor(const Color3B& c, uint8_t opacity) {
+    auto m = [opacity](uint8_t v) { return uint32_t((unsigned(v) * opacity + 127) / 255); };
+    return m(c.r) | m(c.g) << 8 | m(c.b) << 16 | uint32_t(opacity) << 24;
+}
+
+void Renderer::renderFrame(Node* root, const AffineTransform& designToFrame, const Size& framePixels) {
+    int w = std::max(1, int(std::lround(framePixels.width)));
+    int h = std::max(1, int(std::lround(framePixels.height)));
+    if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
+        RenderTarget* screen = RenderTarget::create(w, h);
+        if (!screen) return;
+        screen->retain();
+        if (_screen) _screen->release();
+        _screen = screen;
+    }
+    resetStats();
+    std::size_t depth = _stack.size();
+    pushTarget(_screen);
+    _screen->clear(_clearColor);
+    _screen->clearStencil(0);
+    if (root) root->visit(*this, designToFrame);
+    while (_stack.size() > depth) popTarget();
+}
+
+Image* Renderer::captureFrame() { return _screen ? _screen->newImage() : nullptr; }
+
+Renderer::TargetState* Renderer::top() { return _stack.empty() ? nullptr : &_stack.back(); }
+const Renderer::TargetState* Renderer::top() const { return _stack.empty() ? nullptr : &_stack.back(); }
+
+void Renderer::pushTarget(RenderTarget* target) {
+    if (!target) return;
+    target->retain();
+    TargetState s;
+    s.target = target;
+    _stack.push_back(std::move(s));
+}
+
+void Renderer::popTarget() {
+    if (_stack.empty()) return;
+    TargetState& s = _stack.back();
+    // Unbalanced clipping levels are closed so the stencil is left clean.
+    while (s.clipDepth > 0) endClip();
+    RenderTarget* t = s.target;
+    t->getTexture()->touch();
+    _stack.pop_back();
+    t->release();
+}
+
+RenderTarget* Renderer::getTarget() const { return _stack.empty() ? nullptr : _stack.back().target; }
+
+void Renderer::clear(const Color4F& color) {
+    if (auto* s = top()) s->target->clear(color);
+}
+
+int Renderer::getClipDepth() const { return _stack.empty() ? 0 : _stack.back().clipDepth; }
+
+const StencilState& Renderer::getStencilState() const {
+    static const StencilState off;
+    return _stack.empty() ? off : _stack.back().stencil;
+}
+
+void Renderer::setStencilState(const StencilState& state) {
+    if (auto* s = top()) s->stencil = state;
+}
+
+namespace {
+// Stencil values `from` become `to` inside the box.
+void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from, uint8_t to) {
+    const int W = t->getWidth();
+    for (int y = box[1]; y < box[3]; ++y) {
+        uint8_t* __restrict p = t->stencil() + std::size_t(y) * W;
+        int x = box[0];
+#if SPLASH_SSE2
+        const __m128i f = _mm_set1_epi8(char(from)), v = _mm_set1_epi8(char(to));
+        for (; x + 16 <= box[2]; x += 16) {
+            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            __m128i m = _mm_cmpeq_epi8(s, f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x),
+                             _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, s)));
+        }
+#endif
+        for (; x < box[2]; ++x) p[x] = p[x] == from ? to : p[x];
+    }
+}
+}  // namespace
+
+bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
+    TargetState* s = top();
+    if (!s) return false;
+    if (s->clipDepth >= 255) {
+        log("Renderer: clipping nested more than 255 levels deep; drawing unclipped");
+        return false;
+    }
+    int level = s->clipDepth + 1;
+    s->saved.push_back(s->stencil);
+    s->inverted.push_back(inverted ? 1 : 0);
+    s->clipDepth = level;
+    StencilState w;
+    w.mode = StencilState::Mode::WRITE;
+    w.alphaThreshold = alphaThreshold;
+    const std::array<int, 4> whole{0, 0, s->target->getWidth(), s->target->getHeight()};
+    if (inverted) {
+        // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
+        const std::array<int, 4> box = level > 1 ? s->regions.back() : whole;
+        replaceStencil(s->target, box, uint8_t(level - 1), uint8_t(level));
+        s->regions.push_back(box);
+        w.ref = uint8_t(level);
+        w.value = uint8_t(level - 1);
+    } else {
+        w.ref = uint8_t(level - 1);
+        w.value = uint8_t(level);
+        s->regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
+    }
+    s->stencil = w;
+    return true;
+}
+
+void Renderer::beginClipContent() {
+    TargetState* s = top();
+    if (!s || s->clipDepth == 0) return;
+    StencilState t;
+    t.mode = StencilState::Mode::TEST_EQUAL;
+    t.ref = uint8_t(s->clipDepth);
+    s->stencil = t;
+}
+
+void Renderer::endClip() {
+    TargetState* s = top();
+    if (!s || s->clipDepth == 0) return;
+    int level = s->clipDepth;
+    replaceStencil(s->target, s->regions.back(), uint8_t(level), uint8_t(level - 1));
+    s->regions.pop_back();
+    s->stencil = s->saved.back();
+    s->saved.pop_back();
+    s->inverted.pop_back();
+    s->clipDepth = level - 1;
+}
+
+namespace {
+
+bool setupCommon(RasterAccess& d, const DrawParams& p, RenderTarget* target, const StencilState& stencil) {
+    d.target = target;
+    d.stencil = stencil;
+    d.program = p.program;
+    d.texture = p.texture;
+    d.color = p.color;
+    if (p.texture && p.texture->getTexels()) {
+        d.texels = p.texture->getTexels();
+        d.texW = p.texture->getPixelsWide();
+        d.texH = p.texture->getPixelsHigh();
+        d.bilinear = p.filter == DrawParams::Filter::BILINEAR ||
+                     (p.filter == DrawParams::Filter::TEXTURE && p.texture->isAntialias());
+    } else if (p.texture) {
+        return false;  // an empty texture draws nothing
+    }
+    d.blend = kBlendTable.fn[int(p.blend.src)][int(p.blend.dst)];
+    d.blendIsOver = p.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    d.blendIsCopy = p.blend == BlendFunc::DISABLE;
+    // A fully transparent colour changes nothing under blends that keep the target for a zero source.
+    if (!d.program && stencil.mode != StencilState::Mode::WRITE && p.color == 0 && zeroSourceIsNoop(p.blend))
+        return false;
+    return true;
+}
+
+}  // namespace
+
+void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const AffineTransform& m) {
+    TargetState* s = top();
+    if (!s || sourceRect.size.width <= 0 || sourceRect.size.height <= 0) return;
+    float det = m.a * m.d - m.b * m.c;
+    if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) return;
+    RasterAccess d;
+    if (!setupCommon(d, params, s->target, s->stencil)) return;
+    if (!s->regions.empty()) d.stencilBox = &s->regions.back();
+    ++_stats.draws;
+
+    AffineTransform inv = m.inverse();
+    // source x = inv.a * X + inv.c * Y + inv.tx; source y = inv.b * X + inv.d * Y + inv.ty.
+    d.s = {inv.a, inv.c, inv.tx};
+    d.t = {inv.b, inv.d, inv.ty};
+    Rect rect = sourceRect;
+    if (d.texels) {
+        // Only the part of the rectangle that lies on the texture is drawn.
+        float rx0 = std::max(0.0f, rect.getMinX()), ry0 = std::max(0.0f, rect.getMinY());
+        float rx1 = std::min(float(d.texW), rect.getMaxX()), ry1 = std::min(float(d.texH), rect.getMaxY());
+        if (!(rx0 < rx1) || !(ry0 < ry1)) return;
+        rect = Rect(rx0, ry0, rx1 - rx0, ry1 - ry0);
+        d.minI = int(std::floor(rx0));
+        d.maxI = std::max(d.minI, int(std::ceil(rx1)) - 1);
+        d.minJ = int(std::floor(ry0));
+        d.maxJ = std::max(d.minJ, int(std::ceil(ry1)) - 1);
+    }
+    Vec2 poly[4] = {
+        m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    for (const Vec2& v : poly)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    RasterAccess::run(*this, d, poly, 4);
+}
+
+void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {
+    if (!v) return;
+    for (std::size_t i = 0; i + 2 < count; i += 3) {
+        uint16_t idx[3] = {0, 1, 2};
+        drawTriangles(params, v + i, idx, 3);
+    }
+}
+
+void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, const uint16_t* indices,
+                             std::size_t indexCount) {
+    TargetState* s = top();
+    if (!s || !verts || !indices) return;
+    for (std::size_t k = 0; k + 2 < indexCount; k += 3) {
+        const DrawVertex& A = verts[indices[k]];
+        const DrawVertex& B = verts[indices[k + 1]];
+        const DrawVertex& C = verts[indices[k + 2]];
+        float det = (B.x - A.x) * (C.y - A.y) - (C.x - A.x) * (B.y - A.y);
+        if (!(std::fabs(det) > 1e-9f) || !std::isfinite(det)) continue;
+        RasterAccess d;
+        if (!setupCommon(d, params, s->target, s->stencil)) return;
+        if (!s->regions.empty()) d.stencilBox = &s->regions.back();
+        ++_stats.draws;
+        // Attribute f as a linear function of (x, y) through the three vertices.
+        auto plane = [&](float fa, float fb, float fc) {
+            float a = ((fb - fa) * (C.y - A.y) - (fc - fa) * (B.y - A.y)) / det;
+            float b = ((fc - fa) * (B.x - A.x) - (fb - fa) * (C.x - A.x)) / det;
+            return Linear{a, b, fa - a * A.x - b * A.y};
+        };
+        d.s = plane(A.u, B.u, C.u);
+        d.t = plane(A.v, B.v, C.v);
+        if (d.texels) {
+            const float lim = 16384.0f;  // keeps 16.16 fixed point in range
+            if (!(std::fabs(A.u) < lim && std::fabs(B.u) < lim && std::fabs(C.u) < lim &&
+                  std::fabs(A.v) < lim && std::fabs(B.v) < lim && std::fabs(C.v) < lim))
+                continue;
+            float u0 = std::min({A.u, B.u, C.u}), u1 = std::max({A.u, B.u, C.u});
+            float v0 = std::min({A.v, B.v, C.v}), v1 = std::max({A.v, B.v, C.v});
+            d.minI = std::clamp(int(std::floor(u0)), 0, d.texW - 1);
+            d.maxI = std::clamp(int(std::ceil(u1)) - 1, d.minI, d.texW - 1);
+            d.minJ = std::clamp(int(std::floor(v0)), 0, d.texH - 1);
+            d.maxJ = std::clamp(int(std::ceil(v1)) - 1, d.minJ, d.texH - 1);
+        }
+        uint32_t vc = params.color;
+        if (A.color == B.color && B.color == C.color) {
+            d.color = A.color == 0xFFFFFFFFu ? vc : (vc == 0xFFFFFFFFu ? A.color : mulChannels(A.color, vc));
+        } else {
+            d.constColor = false;
+            auto chan = [&](int shift) {
+                auto c = [&](uint32_t col) {
+                    return float(((col >> shift) & 255) * ((vc >> shift) & 255)) / 255.0f;
+                };
+                return plane(c(A.color), c(B.color), c(C.color));
+            };
+            d.cr = chan(0);
+            d.cg = chan(8);
+            d.cb = chan(16);
+            d.ca = chan(24);
+        }
+        Vec2 poly[3] = {Vec2(A.x, A.y), Vec2(B.x, B.y), Vec2(C.x, C.y)};
+        bool finite = true;
+        for (const Vec2& p : poly) finite &= std::isfinite(p.x) && std::isfinite(p.y);
+        if (!finite) continue;
+        RasterAccess::run(*this, d, poly, 3);
+    }
+}
+
+}  // namespace engine

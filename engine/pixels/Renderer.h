@@ -1,0 +1,148 @@
+// The CPU renderer: draws a node tree into render targets (the screen or an off-screen
+// texture) with transforms, blending, stencil clipping and fragment programs.
+//
+// Everything is premultiplied RGBA8. Target pixel coordinates have y growing upwards with row 0
+// at the bottom; pixel (x, y) covers [x, x+1) × [y, y+1) and is drawn when its centre is inside
+// the shape. Draws are immediate: when a draw call returns, its pixels are in the target.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Math.h"
+#include "pixels/BlendFunc.h"
+
+namespace engine {
+
+class FragmentProgram;
+class Image;
+class Node;
+class RenderTarget;
+class Texture2D;
+
+// What a draw carries besides its geometry.
+struct DrawParams {
+    enum class Filter : uint8_t { TEXTURE, NEAREST, BILINEAR };
+    const Texture2D* texture = nullptr;  // null: solid colour
+    // Premultiplied colour multiplied with every texel (packed like texels: R low byte).
+    uint32_t color = 0xFFFFFFFFu;
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    const FragmentProgram* program = nullptr;
+    Filter filter = Filter::TEXTURE;  // TEXTURE: the texture's own antialias setting
+};
+
+// A vertex of a textured triangle: position in target pixels, texture coordinates in texels
+// (x right, y down the texel rows), premultiplied colour.
+struct DrawVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    uint32_t color = 0xFFFFFFFFu;
+};
+
+// How draws use the stencil of the current target (set by clipping nodes).
+struct StencilState {
+    enum class Mode : uint8_t {
+        OFF,         // no stencil test
+        TEST_EQUAL,  // draw only where stencil == ref
+        WRITE,       // no colour: where stencil == ref and the fragment counts, stencil = value
+    };
+    Mode mode = Mode::OFF;
+    uint8_t ref = 0;
+    uint8_t value = 0;
+    // WRITE: a fragment counts when its alpha is above this (0..1); 1 or more: every fragment.
+    float alphaThreshold = 1.0f;
+};
+
+class Renderer {
+public:
+    // A new software renderer (the caller owns it).
+    static Renderer* createDefault();
+    // The process-wide renderer used for off-screen drawing outside the frame (render textures).
+    static Renderer* getShared();
+
+    Renderer();
+    virtual ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws `root` into the screen target of `framePixels`, design points mapped to pixels by
+    // `designToFrame`. Called by the director once per frame.
+    virtual void renderFrame(Node* root, const AffineTransform& designToFrame, const Size& framePixels);
+    // The last finished frame as a new pooled picture (top row first), or null.
+    virtual Image* captureFrame();
+
+    // The screen target (frame pixels, bottom row first); null before the first frame.
+    RenderTarget* getScreenTarget() const { return _screen; }
+    // Colour the screen is cleared to at the start of each frame (default opaque black).
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+
+    // --- targets ----------------------------------------------------------------------------
+    // Draws go to the top target. Each pushed target starts with no clipping.
+    void pushTarget(RenderTarget* target);  // retained while pushed
+    void popTarget();
+    RenderTarget* getTarget() const;
+    std::size_t getTargetDepth() const { return _stack.size(); }
+    // Clears the current target's colour (straight 0..1 components).
+    void clear(const Color4F& color);
+
+    // --- stencil clipping -------------------------------------------------------------------
+    // A clipping node: beginClipStencil() → draw the stencil → beginClipContent() → draw the
+    // content → endClip(). Levels nest (each level is one stencil value).
+    // False when too deeply nested (the caller draws unclipped then).
+    bool beginClipStencil(float alphaThreshold, bool inverted);
+    void beginClipContent();
+    void endClip();
+    int getClipDepth() const;
+    const StencilState& getStencilState() const;
+    void setStencilState(const StencilState& state);
+
+    // --- drawing ----------------------------------------------------------------------------
+    // Draws the source rectangle `sourceRect` mapped to the target by `sourceToTarget`.
+    // With a texture the source space is texel space (x right, y down the texel rows), so a
+    // rectangle of the texture is drawn; without one the rectangle is filled with the colour.
+    void drawQuad(const DrawParams& params, const Rect& sourceRect, const AffineTransform& sourceToTarget);
+    // Triangles (every three vertices one triangle), colours and texture coordinates
+    // interpolated across each.
+    void drawTriangles(const DrawParams& params, const DrawVertex* vertices, std::size_t count);
+    void drawTriangles(const DrawParams& params, const DrawVertex* vertices, const uint16_t* indices,
+                       std::size_t indexCount);
+
+    // Premultiplied packed colour from a node colour and opacity.
+    static uint32_t modulateColor(const Color3B& color, uint8_t opacity);
+
+    // Drawing statistics since the last frame started (benchmarks and tests).
+    struct Stats {
+        unsigned draws = 0;
+        std::size_t pixels = 0;  // pixels considered for blending
+    };
+    const Stats& getStats() const { return _stats; }
+    void resetStats() { _stats = Stats(); }
+
+private:
+    struct TargetState {
+        RenderTarget* target = nullptr;
+        StencilState stencil;
+        int clipDepth = 0;
+        std::vector<StencilState> saved;  // per open clipping level
+        std::vector<uint8_t> inverted;
+        // Per open level: the pixel box (x0, y0, x1, y1) where the stencil may hold that level.
+        std::vector<std::array<int, 4>> regions;
+    };
+    TargetState* top();
+    const TargetState* top() const;
+
+    RenderTarget* _screen = nullptr;  // retained
+    std::vector<TargetState> _stack;
+    Color4F _clearColor{0, 0, 0, 1};
+    Stats _stats;
+    // Scratch rows for fragment programs.
+    std::vector<float> _scratchU, _scratchV;
+    std::vector<uint32_t> _scratchColor, _scratchOut;
+    std::vector<uint8_t> _scratchKeep;
+
+    friend struct RasterAccess;
+};
+
+}  // namespace engine

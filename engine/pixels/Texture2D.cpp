@@ -1,0 +1,144 @@
+// Texture2D: premultiplied texels made from pictures or raw data.
+#include "pixels/Texture2D.h"
+
+#include <cstring>
+
+#include "pixels/Image.h"
+
+namespace engine {
+
+uint32_t premultiplyRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto mul = [a](uint8_t c) { return uint8_t((unsigned(c) * a + 127) / 255); };
+    return makeTexel(mul(r), mul(g), mul(b), a);
+}
+
+namespace {
+// c * 255 / a rounded, for every alpha and channel value (64 KiB, built once).
+const uint8_t* unpremultiplyTable() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(256 * 256, 0);
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c) {
+                unsigned v = (c * 255 + a / 2) / a;
+                t[a * 256 + c] = uint8_t(v > 255 ? 255 : v);
+            }
+        return t;
+    }();
+    return table.data();
+}
+}  // namespace
+
+void unpremultiplyRow(const uint32_t* __restrict src, uint8_t* __restrict dst, int n) {
+    const uint8_t* table = unpremultiplyTable();
+    for (int i = 0; i < n; ++i, dst += 4) {
+        const uint32_t t = src[i];
+        const uint32_t a = t >> 24;
+        if (a == 255) {
+            std::memcpy(dst, &t, 4);  // byte order R, G, B, A as in memory
+        } else if (a == 0) {
+            std::memset(dst, 0, 4);
+        } else {
+            const uint8_t* row = table + a * 256;
+            dst[0] = row[t & 255];
+            dst[1] = row[(t >> 8) & 255];
+            dst[2] = row[(t >> 16) & 255];
+            dst[3] = uint8_t(a);
+        }
+    }
+}
+
+void unpremultiplyTexel(uint32_t t, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a) {
+    a = texelA(t);
+    if (a == 0) {
+        r = g = b = 0;
+        return;
+    }
+    auto un = [a](uint8_t c) {
+        unsigned v = (unsigned(c) * 255 + a / 2) / a;
+        return uint8_t(v > 255 ? 255 : v);
+    };
+    r = un(texelR(t));
+    g = un(texelG(t));
+    b = un(texelB(t));
+}
+
+Texture2D::Texture2D() = default;
+Texture2D::~Texture2D() = default;
+
+Texture2D* Texture2D::createWithImage(Image* image) {
+    auto* t = new Texture2D();
+    if (!t->initWithImage(image)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::createWithData(const uint8_t* data, int width, int height) {
+    auto* t = new Texture2D();
+    if (!t->initWithData(data, width, height)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->isEmpty()) return false;
+    _width = image->getWidth();
+    _height = image->getHeight();
+    const uint8_t* p = image->getData();
+    std::size_t n = std::size_t(_width) * _height;
+    _texels.resize(n);
+    bool opaque = true;
+    for (std::size_t i = 0; i < n; ++i, p += 4) {
+        _texels[i] = premultiplyRGBA(p[0], p[1], p[2], p[3]);
+        opaque &= p[3] == 255;
+    }
+    _hasAlpha = !opaque;
+    ++_generation;
+    return true;
+}
+
+bool Texture2D::initWithData(const uint8_t* data, int width, int height) {
+    if (!data || width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension)
+        return false;
+    _width = width;
+    _height = height;
+    std::size_t n = std::size_t(width) * height;
+    _texels.resize(n);
+    bool opaque = true;
+    for (std::size_t i = 0; i < n; ++i, data += 4) {
+        _texels[i] = makeTexel(data[0], data[1], data[2], data[3]);
+        opaque &= data[3] == 255;
+    }
+    _hasAlpha = !opaque;
+    ++_generation;
+    return true;
+}
+
+bool Texture2D::initWithSize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension)
+        return false;
+    _width = width;
+    _height = height;
+    _texels.assign(std::size_t(width) * height, 0u);
+    _hasAlpha = true;
+    ++_generation;
+    return true;
+}
+
+Image* Texture2D::newImage() const {
+    if (_texels.empty()) return nullptr;
+    std::vector<uint8_t> rgba(_texels.size() * 4);
+    for (int y = 0; y < _height; ++y)
+        unpremultiplyRow(&_texels[std::size_t(y) * _width], &rgba[std::size_t(y) * _width * 4], _width);
+    auto* image = new Image();
+    image->initWithRawData(rgba.data(), _width, _height, _hasAlpha);
+    image->autorelease();
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Finding nodes in a tree and the world points tests touch them at.
+#pragma once
+
+#include <string>
+
+#include "engine.h"
+
+namespace testkit {
+
+// Depth-first search for the first node called `name` (the node itself included).
+inline engine::Node* findNode(engine::Node* node, const std::string& name) {
+    if (!node) return nullptr;
+    if (node->getName() == name) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findNode(child, name)) return found;
+    return nullptr;
+}
+
+// Depth-first search for the first node of type T (the node itself included).
+template <typename T>
+T* findOfType(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* t = dynamic_cast<T*>(node)) return t;
+    for (engine::Node* child : node->getChildren())
+        if (T* found = findOfType<T>(child)) return found;
+    return nullptr;
+}
+
+template <typename T>
+int countOfType(engine::Node* node) {
+    if (!node) return 0;
+    int n = dynamic_cast<T*>(node) ? 1 : 0;
+    for (engine::Node* child : node->getChildren()) n += countOfType<T>(child);
+    return n;
+}
+
+// The centre of a node's box in world points.
+inline engine::Vec2 worldCentre(engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+// The world position of a node's anchor point.
+inline engine::Vec2 worldAnchor(engine::Node* node) {
+    return node->convertToWorldSpaceAR(engine::Vec2::ZERO);
+}
+
+}  // namespace testkit
