@@ -523,30 +523,37 @@ def k_cupfront(c, w, h, o, rng):
 
 
 def k_bowlfront(c, w, h, o, rng):
-    """The front half of a bowl, drawn over what is inside it."""
+    """The lower front of a bowl, drawn over what lies at its bottom (what sits higher shows)."""
     lw = lw_for(w, h)
     col = o["color"]
     cx = w / 2
     rx = w / 2 - lw * 1.5
     rim_y = h * 0.3
-    c.new_path()
-    c.move_to(cx - rx, rim_y)
-    c.curve_to(cx - rx * 0.6, rim_y + h * 0.12, cx + rx * 0.6, rim_y + h * 0.12, cx + rx, rim_y)
-    c.curve_to(cx + rx, h * 0.78, cx + rx * 0.55, h - lw * 4, cx, h - lw * 4)
-    c.curve_to(cx - rx * 0.55, h - lw * 4, cx - rx, h * 0.78, cx - rx, rim_y)
-    c.close_path()
-    fill_stroke(c, col, lw * 1.2, shade(col, 0.4))
-    c.rectangle(0, h * 0.55, w, h * 0.07)
+    top = h * 0.62
+
+    def body():
+        c.new_path()
+        c.move_to(cx - rx, rim_y)
+        c.curve_to(cx - rx, h * 0.78, cx - rx * 0.55, h - lw * 4, cx, h - lw * 4)
+        c.curve_to(cx + rx * 0.55, h - lw * 4, cx + rx, h * 0.78, cx + rx, rim_y)
+        c.close_path()
+
     c.save()
-    c.new_path()
-    c.move_to(cx - rx, rim_y)
-    c.curve_to(cx - rx * 0.6, rim_y + h * 0.12, cx + rx * 0.6, rim_y + h * 0.12, cx + rx, rim_y)
-    c.curve_to(cx + rx, h * 0.78, cx + rx * 0.55, h - lw * 4, cx, h - lw * 4)
-    c.curve_to(cx - rx * 0.55, h - lw * 4, cx - rx, h * 0.78, cx - rx, rim_y)
+    c.rectangle(0, top, w, h)
     c.clip()
-    c.rectangle(0, h * 0.55, w, h * 0.07)
+    body()
+    fill_stroke(c, col, lw * 1.2, shade(col, 0.4))
+    c.restore()
+    c.save()
+    body()
+    c.clip()
+    c.rectangle(0, top + h * 0.06, w, h * 0.06)
     setc(c, o["color2"])
     c.fill()
+    c.new_path()
+    c.move_to(0, top)
+    c.curve_to(w * 0.3, top + h * 0.05, w * 0.7, top + h * 0.05, w, top)
+    stroke(c, shade(col, 0.4), lw * 1.2)
     c.restore()
 
 
