@@ -153,53 +153,68 @@ def _fruit_outline(c, fruit, W, H):
         ellipse(c, W / 2, H / 2, W / 2 * 0.97, H / 2 * 0.95)
 
 
-def _face(c, fruit, x, W, H, lw, rng):
-    """The flesh seen where the fruit was cut, a band around x."""
-    band = W * 0.06
+def _face(c, fruit, xa, xb, W, H, lw):
+    """The flesh seen where the fruit was cut: a band from xa to xb inside the fruit's outline."""
+    band = xb - xa
+    x = (xa + xb) / 2
     flesh = {"kiwi": PALETTE_C("kiwi"), "orange": tint(PALETTE_C("orange"), 0.35),
              "strawberry": tint(PALETTE_C("strawberry"), 0.5)}[fruit]
+    rind = {"kiwi": PALETTE_C("#9a7344"), "orange": PALETTE_C("orange"), "strawberry": PALETTE_C("strawberry")}[fruit]
     c.save()
-    _fruit_outline(c, fruit, W, H)
+    c.rectangle(xa, 0, band, H)
     c.clip()
-    c.rectangle(x - band / 2, 0, band, H)
+    _fruit_outline(c, fruit, W, H)
+    fill_stroke(c, rind, lw * 1.2, shade(rind, 0.45))
+    c.save()
+    c.translate(W / 2, H / 2)
+    c.scale(0.88, 0.86)
+    c.translate(-W / 2, -H / 2)
+    _fruit_outline(c, fruit, W, H)
+    c.restore()
     setc(c, flesh)
     c.fill()
     if fruit == "kiwi":
-        c.rectangle(x - band * 0.15, H * 0.3, band * 0.3, H * 0.4)
+        c.rectangle(x - band * 0.15, H * 0.32, band * 0.3, H * 0.36)
         setc(c, PALETTE_C("cream"))
         c.fill()
         for i in range(8):
             y = H * (0.22 + 0.56 * i / 7)
-            ellipse(c, x + (band * 0.28 if i % 2 else -band * 0.28), y, band * 0.09, band * 0.16)
+            ellipse(c, x + (band * 0.3 if i % 2 else -band * 0.3), y, band * 0.09, band * 0.16)
             setc(c, PALETTE_C("black"))
             c.fill()
     elif fruit == "orange":
         for i in range(6):
             y = H * (0.15 + 0.7 * i / 5)
-            c.move_to(x - band / 2, y)
-            c.line_to(x + band / 2, y + H * 0.04)
+            c.move_to(xa, y)
+            c.line_to(xb, y + H * 0.04)
         stroke(c, tint(PALETTE_C("orange"), 0.8), lw * 0.6)
     else:
-        c.rectangle(x - band * 0.12, H * 0.3, band * 0.24, H * 0.55)
+        c.rectangle(x - band * 0.12, H * 0.32, band * 0.24, H * 0.5)
         setc(c, tint(PALETTE_C("strawberry"), 0.8))
         c.fill()
     c.restore()
 
 
 def k_fruitpart(c, w, h, o, rng):
-    """Piece `piece` of a fruit lying on the board, cut into `pieces` strips of width w: piece 0 is
-    the rightmost strip (the knife starts on the right). Cut edges show the flesh."""
+    """Piece `piece` of a fruit lying on the board, cut into `pieces` strips: piece 0 is the
+    rightmost strip (the knife starts on the right). Every piece but the leftmost carries a band of
+    flesh `band` points wide on its left, under its left neighbour until the pieces move apart, so
+    the gap of a cut shows the inside of the fruit."""
     lw = lw_for(w, h)
     fruit = o["fruit"]
     n = o["pieces"]
     i = o["piece"]
-    W, H = w * n, h
     strip = n - 1 - i
-    x0 = strip * w
+    band = o["band"] if strip > 0 else 0
+    sw = w - band
+    W, H = sw * n, h
+    x0 = strip * sw
     c.save()
-    c.rectangle(0, 0, w, h)
+    c.translate(band - x0, 0)
+    if band:
+        _face(c, fruit, x0 - band, x0, W, H, lw)
+    c.rectangle(x0, 0, sw, h)
     c.clip()
-    c.translate(-x0, 0)
     skin = {"kiwi": PALETTE_C("#9a7344"), "orange": PALETTE_C("orange"), "strawberry": PALETTE_C("strawberry")}[fruit]
     _fruit_outline(c, fruit, W, H)
     fill_stroke(c, skin, lw * 1.2, shade(skin, 0.45))
@@ -239,11 +254,6 @@ def k_fruitpart(c, w, h, o, rng):
             c.curve_to(W * 0.2, H * 0.08, W * 0.08, H * 0.1, 0, 0)
             fill_stroke(c, PALETTE_C("green"), lw * 0.8)
             c.restore()
-    # the faces of the cuts on either side of this strip
-    if strip > 0:
-        _face(c, fruit, x0, W, H, lw, rng)
-    if strip < n - 1:
-        _face(c, fruit, x0 + w, W, H, lw, rng)
     c.restore()
 
 
@@ -423,7 +433,8 @@ KINDS = {
     "flavorcup": (k_flavorcup, (200, 260), {"emblem": (choice(*EMBLEMS), "none"), "stripes": (t_colors, None)},
                   ("strawberry", "red")),
     "fruitpart": (k_fruitpart, (120, 150), {"fruit": (choice("kiwi", "orange", "strawberry"), "kiwi"),
-                                            "pieces": (t_int, 3), "piece": (t_int, 0)}, ("kiwi", None)),
+                                            "pieces": (t_int, 3), "piece": (t_int, 0),
+                                            "band": (t_int, 22)}, ("kiwi", None)),
     "fruitknife": (k_fruitknife, (100, 300), {}, ("wood", None)),
     "cuttingboard": (k_cuttingboard, (460, 200), {}, ("wood", None)),
     "colabottle": (k_colabottle, (200, 440), {}, ("cola", "red")),
@@ -432,3 +443,51 @@ KINDS = {
     "fruitcrate": (k_fruitcrate, (300, 160), {}, ("wood", None)),
     "guideline": (k_guideline, (8, 200), {}, ("white", None)),
 }
+
+
+def k_bowlrim(c, w, h, o, rng):
+    """The front of the kitchen bowl (the same size and colours as a `bowl` picture): its body
+    below the front edge of the rim, drawn over what lies inside the bowl."""
+    lw = lw_for(w, h)
+    col = o["color"]
+    rim_y = h * 0.3
+    rx = w / 2 - lw * 1.5
+    ry = h * 0.13
+    cx = w / 2
+
+    def front():
+        c.new_path()
+        c.move_to(cx - rx, rim_y)
+        c.curve_to(cx - rx, h * 0.78, cx - rx * 0.55, h - lw * 4, cx, h - lw * 4)
+        c.curve_to(cx + rx * 0.55, h - lw * 4, cx + rx, h * 0.78, cx + rx, rim_y)
+        c.save()
+        c.translate(cx, rim_y)
+        c.scale(rx, ry)
+        c.arc(0, 0, 1, 0, math.pi)
+        c.restore()
+        c.close_path()
+
+    rrect(c, cx - rx * 0.32, h - lw * 5.2, rx * 0.64, lw * 4.2, lw * 1.5)
+    fill_stroke(c, shade(col, 0.12), lw)
+    front()
+    fill_stroke(c, col, lw * 1.2)
+    c.save()
+    front()
+    c.clip()
+    c.rectangle(0, h * 0.5, w, h * 0.07)
+    setc(c, o["color2"])
+    c.fill()
+    ellipse(c, cx - rx * 0.55, h * 0.62, rx * 0.08, h * 0.1)
+    setc(c, (1, 1, 1, 0.45))
+    c.fill()
+    c.restore()
+    c.new_path()
+    c.save()
+    c.translate(cx, rim_y)
+    c.scale(rx, ry)
+    c.arc(0, 0, 1, 0, math.pi)
+    c.restore()
+    stroke(c, shade(col, 0.35), lw * 1.2)
+
+
+KINDS["bowlrim"] = (k_bowlrim, (340, 240), {}, ("sky", "white"))
