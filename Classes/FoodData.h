@@ -14,7 +14,8 @@ public:
 
     static const std::vector<std::string>& getAllModuleNames() { return ModuleNames; }
     static const std::string& getModuleName() { return moduleName; }
-    static void setModuleName(const std::string& name) { moduleName = name; }
+    // Also reported to the session trace ("data FoodData moduleName Icecream").
+    static void setModuleName(const std::string& name);
     // Index of a module name in ModuleNames, or -1 when it is not a module.
     static int indexOfModule(const std::string& name);
 

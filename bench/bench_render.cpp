@@ -22,6 +22,7 @@
 #include "nodes/Sprite.h"
 #include "pixels/Texture2D.h"
 #include "scene/Node.h"
+#include "stage/Director.h"
 
 using namespace engine;
 
@@ -292,7 +293,7 @@ void BM_TypicalScreen(benchmark::State& state) {
     const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
     for (auto _ : state) {
         screen.particles->update(1.0f / 60.0f);
-        renderer.renderFrame(screen.root, designToFrame, frame);
+        Director::drawFrame(renderer, screen.root, designToFrame, frame);
         benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
     }
     if (scale == 1) {

@@ -9,9 +9,12 @@
 
 namespace splash {
 
-// Host requests become "host" lines, question boxes "dialog" lines, step screens name scenes.
+// Host requests become "host" lines, question boxes "dialog" lines, data changes "data" lines,
+// step screens name scenes, and the runner finds the item lists and category tabs.
 void installGameTraceHooks(Trace& trace);
 void removeGameTraceHooks();
+// Only the lists, for a runner without the rest of the hooks.
+void installGameListProbe();
 
 // The names of the development screen list, in name order.
 std::vector<std::string> developmentScreenNames();

@@ -2,19 +2,21 @@
 #include "Recorder.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
-#include "core/FileUtils.h"
-#include "stage/Director.h"
+#include "engine.h"
 
 namespace splash {
 
 namespace {
 
-// Exact round trips: floats with 9 significant digits, doubles with 17.
+// Exact round trips: floats with 9 significant digits, doubles with 17. Two negative numbers
+// would read as a relative target ("-5,-3"): "=" marks them as world points.
 std::string pointText(const engine::Vec2& p) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g,%.9g", p.x, p.y);
+    const bool bothSigned = std::signbit(p.x) && std::signbit(p.y);
+    std::snprintf(buf, sizeof buf, "%s%.9g,%.9g", bothSigned ? "=" : "", p.x, p.y);
     return buf;
 }
 

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Math.h"
-#include "platform/Application.h"
+#include "engine.h"
 
 namespace splash {
 

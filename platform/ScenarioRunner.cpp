@@ -8,14 +8,8 @@
 #include <cstdio>
 
 #include "GameHooks.h"
-#include "core/FileUtils.h"
-#include "events/Events.h"
-#include "platform/View.h"
-#include "pixels/Image.h"
-#include "pixels/Renderer.h"
-#include "stage/Director.h"
-#include "scene/Scene.h"
-#include "stage/Transition.h"
+#include "engine.h"
+#include "ui/UI.h"
 
 namespace splash {
 
@@ -42,6 +36,121 @@ Node* findDepthFirst(Node* node, const std::string& name) {
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+ScenarioListProbe& listProbe() {
+    static ScenarioListProbe probe;
+    return probe;
+}
+
+using ListOfNodes = std::pair<Node*, std::vector<Node*>>;
+
+// The item lists at and below `node`, depth first (a list's own items are not searched).
+void collectItemLists(Node* node, std::vector<ListOfNodes>& out) {
+    if (!node) return;
+    std::vector<Node*> items;
+    if (listProbe().itemsOf && listProbe().itemsOf(node, items)) {
+        out.emplace_back(node, std::move(items));
+        return;
+    }
+    for (Node* child : node->getChildren()) collectItemLists(child, out);
+}
+
+bool isInside(const Node* node, const Node* ancestor) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+Vec2 centreOf(const Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+// Scrolls the nearest scroll view around `item` so that the item's centre lies in its view, at
+// once and without a touch (as a swipe would have brought it). False while the list is moving.
+bool scrollIntoView(Node* item, std::string& why) {
+    engine::ui::ScrollView* view = nullptr;
+    for (Node* n = item->getParent(); n && !view; n = n->getParent())
+        view = dynamic_cast<engine::ui::ScrollView*>(n);
+    if (!view) return true;
+    const engine::Size& size = view->getViewSize();
+    const Vec2 inView = view->convertToNodeSpace(centreOf(item));
+    if (inView.x >= 0 && inView.x <= size.width && inView.y >= 0 && inView.y <= size.height) return true;
+    if (view->getInnerContainer()->getNumberOfRunningActions() > 0) {
+        why = "the list is still moving (wait for it)";
+        return false;
+    }
+    using Direction = engine::ui::ScrollView::Direction;
+    const Direction direction = view->getDirection();
+    Vec2 offset = view->getContentOffset();
+    if (direction == Direction::HORIZONTAL || direction == Direction::BOTH)
+        offset.x += size.width / 2 - inView.x;
+    if (direction == Direction::VERTICAL || direction == Direction::BOTH)
+        offset.y += size.height / 2 - inView.y;
+    const Vec2 lo = view->minContainerOffset(), hi = view->maxContainerOffset();
+    offset.x = std::clamp(offset.x, lo.x, hi.x);
+    offset.y = std::clamp(offset.y, lo.y, hi.y);
+    view->setContentOffset(offset, false);
+    return true;
+}
+
+// "item K" and "tab K": the list on screen (inside the node named by the target, if any).
+bool resolveListTarget(const ScenarioTarget& target, Vec2& world, std::string& why) {
+    const bool isItem = target.kind == ScenarioTarget::Kind::Item;
+    const char* what = isItem ? "item list" : "category tab list";
+    Node* scope = Trace::currentScene();
+    if (!target.node.empty()) {
+        scope = ScenarioRunner::findNode(target.node);
+        if (!scope) {
+            why = "no node named \"" + target.node + "\" on screen";
+            return false;
+        }
+    }
+    std::vector<ListOfNodes> lists, shown;
+    if (isItem) {
+        collectItemLists(scope, lists);
+    } else if (listProbe().tabLists) {
+        listProbe().tabLists(lists);
+    }
+    for (ListOfNodes& list : lists)
+        if (isInside(list.first, scope) && ScenarioRunner::isShown(list.first))
+            shown.push_back(std::move(list));
+    const std::string where = target.node.empty() ? std::string("on screen") : "in \"" + target.node + "\"";
+    if (shown.empty()) {
+        why = std::string("no ") + what + " " + where;
+        return false;
+    }
+    if (shown.size() > 1 && target.node.empty()) {
+        why = std::to_string(shown.size()) + " " + what + "s on screen: name one (" +
+              (isItem ? "item" : "tab") + " K of NAME)";
+        return false;
+    }
+    const std::vector<Node*>& items = shown.front().second;
+    if (target.index >= static_cast<int>(items.size())) {
+        why = target.describe() + " is out of range: the list has " + std::to_string(items.size()) +
+              (items.size() == 1 ? " entry" : " entries");
+        return false;
+    }
+    Node* item = items[static_cast<std::size_t>(target.index)];
+    if (!scrollIntoView(item, why)) return false;
+    if (!ScenarioRunner::isShown(item)) {
+        why = target.describe() + " is not on screen";
+        return false;
+    }
+    world = centreOf(item);
+    return true;
+}
+
+// The picture file a texture was loaded from, without the resource root (for messages).
+std::string shortPath(const std::string& path) {
+    const std::string root = engine::FileUtils::getInstance()->getDefaultResourceRootPath();
+    if (!root.empty() && path.compare(0, root.size(), root) == 0) {
+        std::size_t from = root.size();
+        while (from < path.size() && path[from] == '/') ++from;
+        return path.substr(from);
+    }
+    return path;
 }
 
 std::string parentFolder(const std::string& path) {
@@ -136,11 +245,19 @@ Node* ScenarioRunner::findNode(const std::string& name) {
     return findDepthFirst(Trace::currentScene(), name);
 }
 
+void ScenarioRunner::setListProbe(ScenarioListProbe probe) { listProbe() = std::move(probe); }
+
 bool ScenarioRunner::resolveTarget(const ScenarioTarget& target, Vec2& world, std::string& why) {
-    if (target.isPoint) {
+    using TK = ScenarioTarget::Kind;
+    if (target.kind == TK::Point) {
         world = target.point;
         return true;
     }
+    if (target.kind == TK::Relative) {
+        why = "there is no previous target for " + target.describe();
+        return false;
+    }
+    if (target.kind == TK::Item || target.kind == TK::Tab) return resolveListTarget(target, world, why);
     Node* node = findNode(target.node);
     if (!node) {
         why = "no node named \"" + target.node + "\" on screen";
@@ -148,6 +265,115 @@ bool ScenarioRunner::resolveTarget(const ScenarioTarget& target, Vec2& world, st
     }
     const engine::Size& size = node->getContentSize();
     world = node->convertToWorldSpace(Vec2(size.width * target.fraction.x, size.height * target.fraction.y));
+    return true;
+}
+
+bool ScenarioRunner::resolve(const ScenarioTarget& target, Vec2& world, std::string& why, bool fromFinger) {
+    if (target.kind == ScenarioTarget::Kind::Relative) {
+        if (fromFinger) {
+            if (!_touching) {
+                why = "no finger is down (press first)";
+                return false;
+            }
+            world = _finger + target.point;
+        } else {
+            if (!_hasPrevious) {
+                why = "there is no previous target for " + target.describe();
+                return false;
+            }
+            world = _previous + target.point;
+        }
+    } else if (!resolveTarget(target, world, why)) {
+        return false;
+    }
+    _previous = world;
+    _hasPrevious = true;
+    return true;
+}
+
+int ScenarioRunner::countShown(const std::string& name) {
+    int count = 0;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        if (!node) return;
+        if (node->getName() == name && isShown(node)) ++count;
+        for (Node* child : node->getChildren()) walk(child);
+    };
+    walk(Trace::currentScene());
+    return count;
+}
+
+bool ScenarioRunner::showsPicture(Node* node, const std::string& path, std::string& shown) {
+    using engine::SpriteFrame;
+    using engine::Texture2D;
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    SpriteFrame* named = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(path);
+    auto sameTexture = [&](const Texture2D* texture) {
+        return texture && (texture->getPath() == path || (!full.empty() && texture->getPath() == full));
+    };
+    auto sameFrame = [&](const SpriteFrame* frame) {
+        if (!frame) return false;
+        if (named && frame->getTexture() == named->getTexture() && frame->getRect().equals(named->getRect()))
+            return true;
+        return sameTexture(frame->getTexture());
+    };
+    auto describe = [&](const Texture2D* texture) {
+        if (!texture)
+            shown = "shows no picture";
+        else if (texture->getPath().empty())
+            shown = "shows a picture made in memory";
+        else
+            shown = "shows " + shortPath(texture->getPath());
+    };
+    if (auto* image = dynamic_cast<engine::ui::ImageView*>(node)) {
+        if (image->getTextureFile() == path) return true;
+        node = image->getVirtualRenderer();
+    } else if (auto* button = dynamic_cast<engine::ui::Button*>(node)) {
+        node = button->getRendererNormal();
+    }
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
+        if (sameTexture(sprite->getTexture()) || (named && sprite->isFrameDisplayed(named))) return true;
+        describe(sprite->getTexture());
+        return false;
+    }
+    if (auto* stretched = dynamic_cast<engine::ui::Scale9Sprite*>(node)) {
+        const SpriteFrame* frame = stretched->getSpriteFrame();
+        if (sameFrame(frame)) return true;
+        describe(frame ? frame->getTexture() : nullptr);
+        return false;
+    }
+    shown = "is not a picture";
+    return false;
+}
+
+bool ScenarioRunner::circle(const ScenarioCommand& c, std::string& why) {
+    Vec2 centre;
+    if (!resolve(c.target, centre, why)) return false;
+    const double radius = std::fabs(c.radius);
+    const double turn = (c.radius > 0 ? -2.0 : 2.0) * M_PI;  // clockwise with y up: the angle falls
+    // From the top of the circle, or from where the finger that is down lies round the centre.
+    double start = M_PI / 2;
+    const bool newFinger = !_touching;
+    if (!newFinger) {
+        const Vec2 d = _finger - centre;
+        if (d.x * d.x + d.y * d.y > 1e-6f) start = std::atan2(d.y, d.x);
+    }
+    auto at = [&](double angle) {
+        return centre + Vec2(static_cast<float>(radius * std::cos(angle)),
+                             static_cast<float>(radius * std::sin(angle)));
+    };
+    if (newFinger) {
+        touchDown(at(start));
+        step(1);
+    }
+    const int n = std::max(1, framesFor(c.seconds));
+    for (int i = 1; i <= n && _touching; ++i) {
+        touchMove(at(start + turn * c.turns * static_cast<double>(i) / n));
+        step(1);
+    }
+    if (newFinger && _touching) {
+        touchUp(_finger, false);
+        step(1);
+    }
     return true;
 }
 
@@ -232,7 +458,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         }
 
         case Kind::Tap:
-            if (!resolveTarget(c.target, p, why)) return fail(c, why);
+            if (!resolve(c.target, p, why)) return fail(c, why);
             if (!touchDown(p)) return fail(c, "a finger is already down (release it first)");
             step(1);
             touchUp(p, false);
@@ -240,13 +466,13 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             return true;
 
         case Kind::Press:
-            if (!resolveTarget(c.target, p, why)) return fail(c, why);
+            if (!resolve(c.target, p, why)) return fail(c, why);
             if (!touchDown(p)) return fail(c, "a finger is already down (release it first)");
             return true;
 
         case Kind::Move: {
             if (!_touching) return fail(c, "no finger is down (press first)");
-            if (!resolveTarget(c.target, p, why)) return fail(c, why);
+            if (!resolve(c.target, p, why, true)) return fail(c, why);
             const int n = framesFor(c.seconds);
             if (n == 0) {
                 touchMove(p);
@@ -264,12 +490,12 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         case Kind::Cancel:
             if (!_touching) return fail(c, "no finger is down");
             p = _finger;
-            if (c.hasTarget && !resolveTarget(c.target, p, why)) return fail(c, why);
+            if (c.hasTarget && !resolve(c.target, p, why)) return fail(c, why);
             touchUp(p, c.kind == Kind::Cancel);
             return true;
 
         case Kind::Drag: {
-            if (!resolveTarget(c.target, p, why) || !resolveTarget(c.to, q, why)) return fail(c, why);
+            if (!resolve(c.target, p, why) || !resolve(c.to, q, why)) return fail(c, why);
             if (!touchDown(p)) return fail(c, "a finger is already down (release it first)");
             step(1);
             const int n = std::max(1, framesFor(c.seconds));
@@ -283,7 +509,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
         }
 
         case Kind::Hold:
-            if (!resolveTarget(c.target, p, why)) return fail(c, why);
+            if (!resolve(c.target, p, why)) return fail(c, why);
             if (!touchDown(p)) return fail(c, "a finger is already down (release it first)");
             step(std::max(1, framesFor(c.seconds)));
             touchUp(p, false);
@@ -309,6 +535,46 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             engine::InputQueue::instance().keyPressed(engine::KeyCode::Back);
             engine::InputQueue::instance().keyReleased(engine::KeyCode::Back);
             return true;
+
+        case Kind::Circle:
+            if (!circle(c, why)) return fail(c, why);
+            return true;
+
+        case Kind::WaitUntil: {
+            const int limit = framesFor(c.seconds);
+            for (int waited = 0;; ++waited) {
+                Node* node = findNode(c.text);
+                if ((node && isShown(node)) == c.visible) return true;
+                if (gameEnded()) return fail(c, "the game ended while waiting");
+                if (waited >= limit) {
+                    char buf[96];
+                    std::snprintf(buf, sizeof buf, "%g", c.seconds);
+                    return fail(c, "\"" + c.text + "\" is still " + (c.visible ? "hidden" : "visible") +
+                                       " after " + buf + " s");
+                }
+                step(1);
+            }
+        }
+
+        case Kind::Log:
+            _trace.event("log", c.text);
+            return true;
+
+        case Kind::ExpectPicture: {
+            Node* node = findNode(c.text);
+            if (!node) return fail(c, "no node named \"" + c.text + "\" on screen");
+            std::string shown;
+            if (!showsPicture(node, c.path, shown)) return fail(c, "\"" + c.text + "\" " + shown);
+            return true;
+        }
+
+        case Kind::ExpectCount: {
+            const int n = countShown(c.text);
+            if (n != c.count)
+                return fail(
+                    c, std::to_string(n) + " \"" + c.text + "\" on screen, not " + std::to_string(c.count));
+            return true;
+        }
 
         case Kind::Screenshot:
             if (!screenshot(c.text, why)) return fail(c, why);

@@ -3,19 +3,24 @@
 // demand. Works with any director set up for headless frames (the game executable, tests).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ScenarioScript.h"
 #include "Trace.h"
-#include "core/Math.h"
-#include "platform/Application.h"
-
-namespace engine {
-class Node;
-class Renderer;
-}  // namespace engine
+#include "engine.h"
 
 namespace splash {
+
+// What the runner knows of the game's lists (the game's hooks fill it in; the runner knows no
+// game class). A list is a node with items in the list's own order.
+struct ScenarioListProbe {
+    // The items of `node` when it is an item list, in the list's order; false otherwise.
+    std::function<bool(engine::Node* node, std::vector<engine::Node*>& items)> itemsOf;
+    // The category tab lists that exist now: each its container node and its tabs in order.
+    std::function<void(std::vector<std::pair<engine::Node*, std::vector<engine::Node*>>>& lists)> tabLists;
+};
 
 class ScenarioRunner {
 public:
@@ -38,8 +43,17 @@ public:
     // Frames of game time run so far.
     unsigned framesRun() const { return _frames; }
 
-    // Where a target lies in world points; false (with `why`) when its node is not on screen.
+    // Where a target lies in world points; false (with `why`) when it is not on screen. An
+    // item scrolled out of its list's view is scrolled into view first. Relative targets need
+    // a runner (resolve below) and fail here.
     static bool resolveTarget(const ScenarioTarget& target, engine::Vec2& world, std::string& why);
+    // The game's lists for "item K" and "tab K" (empty: no lists are known).
+    static void setListProbe(ScenarioListProbe probe);
+    // Nodes of that name on screen (shown, see isShown) in the scene on screen.
+    static int countShown(const std::string& name);
+    // Whether the node shows the picture PATH: its texture's file (as given or found on the
+    // search path) or an atlas frame of that name; `shown` describes what it shows otherwise.
+    static bool showsPicture(engine::Node* node, const std::string& path, std::string& shown);
     // The first node of that name in the scene on screen, depth first (the node itself first).
     static engine::Node* findNode(const std::string& name);
     // Shown: in the scene, it and its parents visible, not fully transparent, not shrunk to
@@ -58,6 +72,11 @@ private:
     void touchMove(const engine::Vec2& p);
     void touchUp(const engine::Vec2& p, bool cancelled);
     bool screenshot(const std::string& file, std::string& why);
+    // resolveTarget with relative targets: from the finger for move (`fromFinger`), else from
+    // the previous target. Every resolved point becomes the previous target.
+    bool resolve(const ScenarioTarget& target, engine::Vec2& world, std::string& why,
+                 bool fromFinger = false);
+    bool circle(const ScenarioCommand& c, std::string& why);
 
     const ScenarioScript& _script;
     Trace& _trace;
@@ -66,6 +85,8 @@ private:
     unsigned _frames = 0;
     bool _touching = false;
     engine::Vec2 _finger;
+    bool _hasPrevious = false;
+    engine::Vec2 _previous;        // the previous target, for relative ones
     double _tilt[3] = {0, 0, -1};  // lying flat, screen up
     std::size_t _soundsChecked = 0;
     engine::Renderer* _renderer = nullptr;  // owned, made for screenshots when the director has none

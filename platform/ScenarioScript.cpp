@@ -96,23 +96,40 @@ bool startsLikeNumber(const std::string& s) {
            (std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '+' || s[0] == '.');
 }
 
-bool parseTarget(const std::string& text, ScenarioTarget& out, std::string& error) {
+bool isSigned(const std::string& s) { return !s.empty() && (s[0] == '+' || s[0] == '-'); }
+
+// A whole number from 0 (list items and tabs).
+bool parseIndex(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    out = std::atoi(text.c_str());
+    return true;
+}
+
+// One word: "X,Y", "=X,Y", "+DX,+DY", "NAME" or "NAME@FX,FY".
+bool parseTargetWord(const std::string& text, ScenarioTarget& out, std::string& error) {
+    using TK = ScenarioTarget::Kind;
     out = ScenarioTarget();
     if (text.empty()) {
         error = "a TARGET is missing";
         return false;
     }
-    if (startsLikeNumber(text) || text.find(',') != std::string::npos) {
-        if (text.find('@') == std::string::npos && parsePair(text, out.point)) {
-            out.isPoint = true;
+    if (text[0] == '=' || startsLikeNumber(text) || text.find(',') != std::string::npos) {
+        const bool absolute = text[0] == '=';
+        const std::string pair = absolute ? text.substr(1) : text;
+        if (pair.find('@') == std::string::npos && parsePair(pair, out.point)) {
+            const std::size_t comma = pair.find(',');
+            const bool relative = !absolute && isSigned(pair) && isSigned(pair.substr(comma + 1));
+            out.kind = relative ? TK::Relative : TK::Point;
             return true;
         }
-        if (startsLikeNumber(text) || text.find('@') == std::string::npos) {
+        if (absolute || startsLikeNumber(text) || text.find('@') == std::string::npos) {
             error = "\"" + text + "\" is neither X,Y nor a node name";
             return false;
         }
     }
-    out.isPoint = false;
+    out.kind = TK::Node;
     const std::size_t at = text.find('@');
     out.node = text.substr(0, at);
     if (out.node.empty()) {
@@ -124,6 +141,36 @@ bool parseTarget(const std::string& text, ScenarioTarget& out, std::string& erro
         return false;
     }
     return true;
+}
+
+// A target from w[i] on: one word, or "item K [of NAME]" / "tab K [of NAME]". Moves i past it.
+bool takeTarget(const std::vector<std::string>& w, std::size_t& i, ScenarioTarget& out, std::string& error) {
+    using TK = ScenarioTarget::Kind;
+    if (i >= w.size()) {
+        error = "a TARGET is missing";
+        return false;
+    }
+    const std::string& word = w[i];
+    if ((word == "item" || word == "tab") && i + 1 < w.size() && startsLikeNumber(w[i + 1])) {
+        out = ScenarioTarget();
+        out.kind = word == "item" ? TK::Item : TK::Tab;
+        if (!parseIndex(w[i + 1], out.index)) {
+            error = word + ": \"" + w[i + 1] + "\" is not a number from 0";
+            return false;
+        }
+        i += 2;
+        if (i < w.size() && w[i] == "of") {
+            if (i + 1 >= w.size()) {
+                error = word + " K of NAME: the NAME is missing";
+                return false;
+            }
+            out.node = w[i + 1];
+            i += 2;
+        }
+        return true;
+    }
+    ++i;
+    return parseTargetWord(word, out, error);
 }
 
 struct Syntax {
@@ -143,12 +190,17 @@ constexpr Syntax kCommands[] = {
     {"hold", Kind::Hold},
     {"tilt", Kind::Tilt},
     {"back", Kind::Back},
+    {"circle", Kind::Circle},
+    {"wait-until", Kind::WaitUntil},
+    {"log", Kind::Log},
     {"screenshot", Kind::Screenshot},
     {"expect-scene", Kind::ExpectScene},
     {"expect-visible", Kind::ExpectVisible},
     {"expect-hidden", Kind::ExpectHidden},
     {"expect-sound", Kind::ExpectSound},
     {"expect-file", Kind::ExpectFile},
+    {"expect-picture", Kind::ExpectPicture},
+    {"expect-count", Kind::ExpectCount},
 };
 
 }  // namespace
@@ -161,9 +213,19 @@ const char* toString(ScenarioCommand::Kind kind) {
 
 std::string ScenarioTarget::describe() const {
     char buf[96];
-    if (isPoint) {
-        std::snprintf(buf, sizeof buf, "%g,%g", point.x, point.y);
-        return buf;
+    switch (kind) {
+        case Kind::Point:
+            std::snprintf(buf, sizeof buf, "%g,%g", point.x, point.y);
+            return buf;
+        case Kind::Relative:
+            std::snprintf(buf, sizeof buf, "%+g,%+g", point.x, point.y);
+            return buf;
+        case Kind::Item:
+        case Kind::Tab:
+            return std::string(kind == Kind::Item ? "item " : "tab ") + std::to_string(index) +
+                   (node.empty() ? std::string() : " of " + node);
+        case Kind::Node:
+            break;
     }
     if (fraction.x == 0.5f && fraction.y == 0.5f) return node;
     std::snprintf(buf, sizeof buf, "@%g,%g", fraction.x, fraction.y);
@@ -194,6 +256,10 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
         error = std::string("usage: ") + usage;
         return false;
     };
+    auto usageError = [&](const char* usage) {
+        error = std::string("usage: ") + usage;
+        return false;
+    };
 
     switch (c.kind) {
         case Kind::Wait:
@@ -210,42 +276,116 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             }
             break;
         case Kind::Tap:
-        case Kind::Press:
-            if (!arity(1, 1, c.kind == Kind::Tap ? "tap TARGET" : "press TARGET") ||
-                !parseTarget(w[1], c.target, error))
-                return false;
+        case Kind::Press: {
+            const char* usage = c.kind == Kind::Tap ? "tap TARGET" : "press TARGET";
+            std::size_t i = 1;
+            if (!arity(1, 4, usage) || !takeTarget(w, i, c.target, error)) return false;
+            if (i != w.size()) return usageError(usage);
             break;
-        case Kind::Move:
-            if (!arity(1, 2, "move TARGET [SECONDS]") || !parseTarget(w[1], c.target, error)) return false;
-            if (argc == 2) {
-                if (!parseSeconds(w[2], "move", c.seconds, error)) return false;
+        }
+        case Kind::Move: {
+            std::size_t i = 1;
+            if (!arity(1, 5, "move TARGET [SECONDS]") || !takeTarget(w, i, c.target, error)) return false;
+            if (i + 1 < w.size()) return usageError("move TARGET [SECONDS]");
+            if (i < w.size()) {
+                if (!parseSeconds(w[i], "move", c.seconds, error)) return false;
                 c.hasSeconds = true;
             }
             break;
+        }
         case Kind::Release:
-        case Kind::Cancel:
-            if (!arity(0, 1, c.kind == Kind::Release ? "release [TARGET]" : "cancel [TARGET]")) return false;
-            c.hasTarget = argc == 1;
-            if (c.hasTarget && !parseTarget(w[1], c.target, error)) return false;
+        case Kind::Cancel: {
+            const char* usage = c.kind == Kind::Release ? "release [TARGET]" : "cancel [TARGET]";
+            if (!arity(0, 4, usage)) return false;
+            c.hasTarget = argc > 0;
+            std::size_t i = 1;
+            if (c.hasTarget && !takeTarget(w, i, c.target, error)) return false;
+            if (c.hasTarget && i != w.size()) return usageError(usage);
             break;
-        case Kind::Drag:
-            if (!arity(3, 4, "drag TARGET to TARGET [SECONDS]")) return false;
-            if (w[2] != "to") {
-                error = "usage: drag TARGET to TARGET [SECONDS]";
-                return false;
-            }
-            if (!parseTarget(w[1], c.target, error) || !parseTarget(w[3], c.to, error)) return false;
+        }
+        case Kind::Drag: {
+            const char* usage = "drag TARGET to TARGET [SECONDS]";
+            std::size_t i = 1;
+            if (!arity(3, 9, usage) || !takeTarget(w, i, c.target, error)) return false;
+            if (i >= w.size() || w[i] != "to") return usageError(usage);
+            ++i;
+            if (!takeTarget(w, i, c.to, error)) return false;
+            if (i + 1 < w.size()) return usageError(usage);
             c.seconds = kDefaultDragSeconds;
-            if (argc == 4) {
-                if (!parseSeconds(w[4], "drag", c.seconds, error)) return false;
+            if (i < w.size()) {
+                if (!parseSeconds(w[i], "drag", c.seconds, error)) return false;
                 c.hasSeconds = true;
             }
             break;
-        case Kind::Hold:
-            if (!arity(2, 2, "hold TARGET SECONDS") || !parseTarget(w[1], c.target, error) ||
-                !parseSeconds(w[2], "hold", c.seconds, error))
-                return false;
+        }
+        case Kind::Hold: {
+            std::size_t i = 1;
+            if (!arity(2, 5, "hold TARGET SECONDS") || !takeTarget(w, i, c.target, error)) return false;
+            if (i + 1 != w.size()) return usageError("hold TARGET SECONDS");
+            if (!parseSeconds(w[i], "hold", c.seconds, error)) return false;
             c.hasSeconds = true;
+            break;
+        }
+        case Kind::Circle: {
+            const char* usage = "circle TARGET RADIUS SECONDS [TURNS]";
+            std::size_t i = 1;
+            if (!arity(3, 7, usage) || !takeTarget(w, i, c.target, error)) return false;
+            if (i + 2 > w.size() || i + 3 < w.size()) return usageError(usage);
+            if (!parseNumber(w[i], c.radius) || std::fabs(c.radius) > 1e5) {
+                error = "circle: the radius must be a number of points, not \"" + w[i] + "\"";
+                return false;
+            }
+            if (c.radius == 0) {
+                error = "circle: the radius must not be 0";
+                return false;
+            }
+            if (!parseSeconds(w[i + 1], "circle", c.seconds, error)) return false;
+            if (c.seconds <= 0) {
+                error = "circle: SECONDS must be above 0";
+                return false;
+            }
+            c.hasSeconds = true;
+            c.turns = c.seconds;
+            if (i + 2 < w.size()) {
+                if (!parseNumber(w[i + 2], c.turns) || c.turns <= 0 || c.turns > 1e4) {
+                    error = "circle: the turns must be a number above 0, not \"" + w[i + 2] + "\"";
+                    return false;
+                }
+            }
+            break;
+        }
+        case Kind::WaitUntil:
+            if (!arity(2, 3, "wait-until NODE visible|hidden [TIMEOUT]")) return false;
+            c.text = w[1];
+            if (w[2] != "visible" && w[2] != "hidden") {
+                error = "wait-until: \"" + w[2] + "\" is neither visible nor hidden";
+                return false;
+            }
+            c.visible = w[2] == "visible";
+            c.seconds = kDefaultWaitSceneTimeout;
+            if (argc == 3) {
+                if (!parseSeconds(w[3], "the timeout", c.seconds, error)) return false;
+                c.hasSeconds = true;
+            }
+            break;
+        case Kind::Log:
+            c.text = restAfterFirstWord(line);
+            break;
+        case Kind::ExpectPicture:
+            if (argc < 2) {
+                error = "usage: expect-picture NODE PATH";
+                return false;
+            }
+            c.text = w[1];
+            c.path = restAfterFirstWord(restAfterFirstWord(line));
+            break;
+        case Kind::ExpectCount:
+            if (!arity(2, 2, "expect-count NAME N")) return false;
+            c.text = w[1];
+            if (!parseIndex(w[2], c.count)) {
+                error = "expect-count: \"" + w[2] + "\" is not a whole number";
+                return false;
+            }
             break;
         case Kind::Tilt:
             if (!arity(3, 4, "tilt X Y Z [SECONDS]")) return false;

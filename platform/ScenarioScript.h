@@ -6,27 +6,34 @@
 //   move TARGET [SECONDS]             release [TARGET]          cancel [TARGET]
 //   drag TARGET to TARGET [SECONDS]   hold TARGET SECONDS
 //   tilt X Y Z [SECONDS]              back
-//   screenshot FILE
+//   circle TARGET RADIUS SECONDS [TURNS]
+//   wait-until NODE visible|hidden [TIMEOUT]
+//   screenshot FILE                   log TEXT
 //   expect-scene NAME   expect-visible NODE   expect-hidden NODE
-//   expect-sound PATH   expect-file PATH
+//   expect-sound PATH   expect-file PATH      expect-picture NODE PATH   expect-count NAME N
 //
-// TARGET is "X,Y" (world points) or a node name, optionally followed by "@FX,FY" (a point of
-// the node as fractions of its size; the default is its centre). "#" starts a comment at the
-// start of a line or after a blank.
+// TARGET is "X,Y" (world points); a node name, optionally followed by "@FX,FY" (a point of the
+// node as fractions of its size; the default is its centre); "item K [of NAME]" (item K of the
+// item list on screen, or of the list inside node NAME); "tab K [of NAME]" (category tab K); or
+// "+DX,+DY" (both numbers signed: relative to the finger that is down for move, else to the
+// previous target). "=X,Y" is always world points. "#" starts a comment at the start of a line or
+// after a blank.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/Math.h"
+#include "engine.h"
 
 namespace splash {
 
 struct ScenarioTarget {
-    bool isPoint = true;
-    engine::Vec2 point;                 // world points, when isPoint
-    std::string node;                   // node name, otherwise
+    enum class Kind { Point, Node, Item, Tab, Relative };
+    Kind kind = Kind::Point;
+    engine::Vec2 point;                 // world points (Point), or the offset (Relative)
+    std::string node;                   // the node (Node), or the node holding the list ("" = any)
     engine::Vec2 fraction{0.5f, 0.5f};  // point of the node as fractions of its size
+    int index = 0;                      // Item and Tab, from 0
 
     std::string describe() const;
 };
@@ -44,24 +51,34 @@ struct ScenarioCommand {
         Hold,
         Tilt,
         Back,
+        Circle,
+        WaitUntil,
+        Log,
         Screenshot,
         ExpectScene,
         ExpectVisible,
         ExpectHidden,
         ExpectSound,
         ExpectFile,
+        ExpectPicture,
+        ExpectCount,
     };
     Kind kind = Kind::Wait;
     int line = 0;        // 1-based line in the script
     std::string source;  // the line as written, without comment and outer blanks
 
-    ScenarioTarget target;  // tap, press, move, release/cancel (when hasTarget), drag (from), hold
+    ScenarioTarget target;  // tap, press, move, release/cancel (when hasTarget), drag (from), hold, circle
     ScenarioTarget to;      // drag
     bool hasTarget = true;  // release and cancel may go without
-    double seconds = 0;     // wait, move, drag, hold, tilt; wait-scene: the timeout
+    double seconds = 0;     // wait, move, drag, hold, tilt, circle; wait-scene, wait-until: the timeout
     bool hasSeconds = false;
     double tilt[3] = {0, 0, 0};
-    std::string text;  // scene name, node name, sound path or file
+    double radius = 0;    // circle: negative turns anticlockwise
+    double turns = 0;     // circle: one a second unless given
+    int count = 0;        // expect-count
+    bool visible = true;  // wait-until: visible (else hidden)
+    std::string text;     // scene name, node name, sound path, file or log text
+    std::string path;     // expect-picture
 };
 
 const char* toString(ScenarioCommand::Kind kind);
@@ -73,7 +90,7 @@ struct ScenarioScript {
 
 // Default game time a drag takes when no SECONDS are given.
 constexpr double kDefaultDragSeconds = 0.5;
-// Default timeout of wait-scene, in seconds of game time.
+// Default timeout of wait-scene and wait-until, in seconds of game time.
 constexpr double kDefaultWaitSceneTimeout = 30.0;
 // Longest time one command may ask for (a day of game time).
 constexpr double kMaxScenarioSeconds = 86400.0;

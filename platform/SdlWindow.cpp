@@ -12,11 +12,11 @@
 #include <cstdio>
 
 #include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "pixels/Image.h"
 #include "pixels/Renderer.h"
 #include "stage/Director.h"

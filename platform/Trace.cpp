@@ -10,11 +10,7 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "audio/AudioEngine.h"
-#include "core/FileUtils.h"
-#include "stage/Director.h"
-#include "scene/Scene.h"
-#include "stage/Transition.h"
+#include "engine.h"
 
 namespace splash {
 

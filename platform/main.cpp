@@ -14,7 +14,7 @@
 #include "SdlWindow.h"
 #include "Trace.h"
 #include "platform/Application.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "stage/Director.h"
 
 #if defined(SPLASH_HAS_APP_DELEGATE) || __has_include("AppDelegate.h")

@@ -7,6 +7,24 @@
 using namespace engine;
 using engine::ui::CheckBox;
 
+namespace {
+
+std::vector<CheckBoxListView*>& live() {
+    static std::vector<CheckBoxListView*> lists;
+    return lists;
+}
+
+}  // namespace
+
+CheckBoxListView::CheckBoxListView() { live().push_back(this); }
+
+CheckBoxListView::~CheckBoxListView() {
+    auto& lists = live();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+const std::vector<CheckBoxListView*>& CheckBoxListView::liveLists() { return live(); }
+
 const std::vector<Node*>& CheckBoxListView::items() const {
     // A scroll or list view keeps its items in its inner container.
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(_container)) return scroll->getChildren();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine.h"
 #include "ui/CheckBox.h"
@@ -15,7 +16,8 @@ public:
     using BoxCallback = std::function<void(engine::ui::CheckBox*, int)>;
     static constexpr float kPageScrollTime = 0.2f;
 
-    CheckBoxListView() = default;
+    CheckBoxListView();
+    ~CheckBoxListView();
     // The boxes call back into this object: it stays where the screen made it.
     CheckBoxListView(const CheckBoxListView&) = delete;
     CheckBoxListView& operator=(const CheckBoxListView&) = delete;
@@ -42,13 +44,16 @@ public:
 
     // Index of the box among the container's direct children, or -1.
     int indexOf(engine::Node* box) const;
+    // The container's direct children (of its inner container for a scroll or list view).
+    const std::vector<engine::Node*>& items() const;
+    // Every choice that exists now, oldest first (scenario scripts find the category tabs here).
+    static const std::vector<CheckBoxListView*>& liveLists();
 
     BoxCallback selectCallback;
     BoxCallback unselectCallback;
 
 private:
     void pressed(engine::ui::CheckBox* box);
-    const std::vector<engine::Node*>& items() const;
     void scrollBy(int pages);
 
     engine::Node* _container = nullptr;        // not held: the layout owns it

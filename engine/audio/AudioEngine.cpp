@@ -10,7 +10,6 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "core/Math.h"
-#include "stage/Director.h"
 
 namespace engine {
 
@@ -57,7 +56,13 @@ float clamp01(float v, float fallback) {
     return clampf(v, 0.0f, 1.0f);
 }
 
-double gameTime() { return Director::getInstance()->getTotalTime(); }
+// The game clock the calls are stamped with; the director sets it.
+std::function<double()>& clock() {
+    static std::function<double()> c;
+    return c;
+}
+
+double gameTime() { return clock() ? clock()() : 0.0; }
 
 void notify(AudioCall call) {
     call.time = gameTime();
@@ -399,6 +404,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> newBackend) {
 AudioBackend* AudioEngine::getBackend() { return &backend(); }
 
 RecordingAudioBackend* AudioEngine::getRecorder() { return dynamic_cast<RecordingAudioBackend*>(&backend()); }
+
+void AudioEngine::setClock(std::function<double()> gameClock) { clock() = std::move(gameClock); }
 
 void AudioEngine::setObserver(std::function<void(const AudioCall&)> observer) {
     state().observer = std::move(observer);

@@ -64,6 +64,9 @@ public:
     static AudioBackend* getBackend();
     // The recording backend when it is the one installed, else null.
     static RecordingAudioBackend* getRecorder();
+    // The game time every call is stamped with (the director's clock; 0 without one). Stays
+    // over reset().
+    static void setClock(std::function<double()> gameClock);
     // Called with every call after it was carried out, whatever the backend (tracing).
     static void setObserver(std::function<void(const AudioCall&)> observer);
     // Stops everything and starts afresh: a new recording backend, volumes 1, no ids, and the

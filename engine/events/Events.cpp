@@ -10,7 +10,7 @@
 #include "core/Log.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
-#include "stage/Director.h"
+#include "scene/SceneContext.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ struct EventDispatcher::Impl {
     std::unordered_map<const Node*, unsigned> drawOrder;
 
     void computeDrawOrder() {
-        Scene* scene = Director::getInstance()->getRunningScene();
+        Scene* scene = sceneContext().runningScene;
         if (!scene) return;
         unsigned counter = 0;
         walk(scene, counter);
@@ -543,7 +543,7 @@ std::map<int, Touch*>& liveTouches() {
 }
 
 void dispatchTouch(EventTouch::Code code, Touch* touch) {
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = sceneContext().eventDispatcher;
     if (!dispatcher) return;
     EventTouch event;
     event.setEventCode(code);
@@ -594,14 +594,14 @@ void InputQueue::touchEnded(int id, const Vec2& p) { finishTouch(id, p, EventTou
 void InputQueue::touchCancelled(int id, const Vec2& p) { finishTouch(id, p, EventTouch::Code::Cancelled); }
 
 void InputQueue::keyPressed(KeyCode key) {
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = sceneContext().eventDispatcher;
     if (!dispatcher) return;
     EventKeyboard event(key, true);
     dispatcher->dispatchEvent(&event);
 }
 
 void InputQueue::keyReleased(KeyCode key) {
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = sceneContext().eventDispatcher;
     if (!dispatcher) return;
     EventKeyboard event(key, false);
     dispatcher->dispatchEvent(&event);
@@ -609,7 +609,7 @@ void InputQueue::keyReleased(KeyCode key) {
 
 void InputQueue::acceleration(const Acceleration& a) {
     if (!_accelerometer) return;
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = sceneContext().eventDispatcher;
     if (!dispatcher) return;
     EventAcceleration event(a);
     dispatcher->dispatchEvent(&event);

@@ -2,7 +2,7 @@
 #include "nodes/LayerColor.h"
 
 #include "pixels/Renderer.h"
-#include "stage/Director.h"
+#include "scene/SceneContext.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    Size win = Director::getInstance()->getWinSize();
+    Size win = sceneContext().winSize();
     return initWithColor(color, win.width, win.height);
 }
 

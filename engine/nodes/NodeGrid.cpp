@@ -7,7 +7,7 @@
 #include "nodes/GridActions.h"
 #include "pixels/RenderTarget.h"
 #include "pixels/Texture2D.h"
-#include "stage/Director.h"
+#include "scene/SceneContext.h"
 
 namespace engine {
 
@@ -109,8 +109,8 @@ Rect NodeGrid::effectiveGridRect() const {
     unionContent(this, AffineTransform::IDENTITY, false, box, any);
     if (any && box.size.width >= 1 && box.size.height >= 1) return box;
     // Nothing with a size: the visible screen, seen from this node.
-    Director* director = Director::getInstance();
-    Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+    const SceneContext& context = sceneContext();
+    Rect screen(context.visibleOrigin(), context.visibleSize());
     if (screen.size.width <= 0 || screen.size.height <= 0) screen = Rect(0, 0, 640, 960);
     return getWorldToNodeTransform().applyRect(screen);
 }

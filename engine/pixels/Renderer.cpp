@@ -20,7 +20,6 @@
 #include "pixels/Image.h"
 #include "pixels/RenderTarget.h"
 #include "pixels/Texture2D.h"
-#include "scene/Node.h"
 
 namespace engine {
 
@@ -841,23 +840,26 @@ uint32_t Renderer::modulateColor(const Color3B& c, uint8_t opacity) {
     return m(c.r) | m(c.g) << 8 | m(c.b) << 16 | uint32_t(opacity) << 24;
 }
 
-void Renderer::renderFrame(Node* root, const AffineTransform& designToFrame, const Size& framePixels) {
+bool Renderer::beginFrame(const Size& framePixels) {
     int w = std::max(1, int(std::lround(framePixels.width)));
     int h = std::max(1, int(std::lround(framePixels.height)));
     if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
         RenderTarget* screen = RenderTarget::create(w, h);
-        if (!screen) return;
+        if (!screen) return false;
         screen->retain();
         if (_screen) _screen->release();
         _screen = screen;
     }
     resetStats();
-    std::size_t depth = _stack.size();
+    _frameDepth = _stack.size();
     pushTarget(_screen);
     _screen->clear(_clearColor);
     _screen->clearStencil(0);
-    if (root) root->visit(*this, designToFrame);
-    while (_stack.size() > depth) popTarget();
+    return true;
+}
+
+void Renderer::endFrame() {
+    while (_stack.size() > _frameDepth) popTarget();
 }
 
 Image* Renderer::captureFrame() { return _screen ? _screen->newImage() : nullptr; }

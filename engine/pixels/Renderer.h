@@ -18,7 +18,6 @@ namespace engine {
 
 class FragmentProgram;
 class Image;
-class Node;
 class RenderTarget;
 class Texture2D;
 
@@ -67,9 +66,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws `root` into the screen target of `framePixels`, design points mapped to pixels by
-    // `designToFrame`. Called by the director once per frame.
-    virtual void renderFrame(Node* root, const AffineTransform& designToFrame, const Size& framePixels);
+    // A frame: the screen target of `framePixels` is made current and cleared (false if it
+    // cannot be made); endFrame() closes every target and clip the frame left open. The
+    // director draws the node tree in between.
+    bool beginFrame(const Size& framePixels);
+    void endFrame();
     // The last finished frame as a new pooled picture (top row first), or null.
     virtual Image* captureFrame();
 
@@ -134,6 +135,7 @@ private:
     const TargetState* top() const;
 
     RenderTarget* _screen = nullptr;  // retained
+    std::size_t _frameDepth = 0;      // targets open below the frame's screen target
     std::vector<TargetState> _stack;
     Color4F _clearColor{0, 0, 0, 1};
     Stats _stats;

@@ -8,7 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "pixels/Renderer.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "stage/Director.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "audio/AudioEngine.h"
 #include "pixels/Renderer.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "scene/Scene.h"
 #include "stage/Director.h"
 

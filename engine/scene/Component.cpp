@@ -1,8 +1,8 @@
 // Behaviour attached to a node.
 #include "scene/Component.h"
 
+#include "scene/SceneContext.h"
 #include "scene/Scheduler.h"
-#include "stage/Director.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ bool Component::init() { return true; }
 
 // A component may use itself as a scheduler target; nothing of it may fire once it is gone.
 Component::~Component() {
-    if (auto* s = Director::getInstance()->getScheduler()) s->unscheduleAllForTarget(this);
+    if (auto* s = sceneContext().scheduler) s->unscheduleAllForTarget(this);
 }
 
 }  // namespace engine

@@ -10,8 +10,8 @@
 #include "events/Events.h"
 #include "scene/Component.h"
 #include "scene/Scene.h"
+#include "scene/SceneContext.h"
 #include "scene/Scheduler.h"
-#include "stage/Director.h"
 
 namespace engine {
 
@@ -19,9 +19,9 @@ namespace {
 
 unsigned gOrderOfArrival = 0;
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* scheduler() { return sceneContext().scheduler; }
+ActionManager* actionManager() { return sceneContext().actionManager; }
+EventDispatcher* dispatcher() { return sceneContext().eventDispatcher; }
 
 // A retained copy of a child list: callbacks may add and remove children while we walk it.
 struct Snapshot {
@@ -45,10 +45,10 @@ Node* Node::create() { return createPooled<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    Director* director = Director::getInstance();
-    if (auto* d = director->getEventDispatcher()) d->removeEventListenersForTarget(this);
-    if (auto* s = director->getScheduler()) s->unscheduleAllForTarget(this);
-    if (auto* a = director->getActionManager()) a->removeAllActionsFromTarget(this);
+    SceneContext& context = sceneContext();
+    if (auto* d = context.eventDispatcher) d->removeEventListenersForTarget(this);
+    if (auto* s = context.scheduler) s->unscheduleAllForTarget(this);
+    if (auto* a = context.actionManager) a->removeAllActionsFromTarget(this);
     std::vector<Node*> children;
     children.swap(_children);
     for (auto* child : children) {

@@ -3,7 +3,7 @@
 #include "scene/Scene.h"
 
 #include "physics/PhysicsWorld.h"
-#include "stage/Director.h"
+#include "scene/SceneContext.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ namespace {
 void coverDesignArea(Node* node) {
     node->setIgnoreAnchorPointForPosition(true);
     node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    node->setContentSize(Director::getInstance()->getWinSize());
+    node->setContentSize(sceneContext().winSize());
 }
 }  // namespace
 

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "actions/Action.h"
+#include "audio/AudioEngine.h"
 #include "core/Log.h"
 #include "events/Events.h"
 #include "pixels/Renderer.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "scene/Scene.h"
 #include "scene/Scheduler.h"
 #include "stage/Transition.h"
@@ -24,9 +25,8 @@ Director::Director() { init(); }
 Director::~Director() { purge(); }
 
 void Director::init() {
-    if (!_scheduler) _scheduler = new Scheduler();
-    if (!_actionManager) _actionManager = new ActionManager();
-    if (!_eventDispatcher) _eventDispatcher = new EventDispatcher();
+    _ctx.startServices();
+    AudioEngine::setClock([this] { return _totalTime; });
 }
 
 void Director::reset() {
@@ -45,25 +45,17 @@ void Director::purge() {
     purgeScenes();
     drainPool();
     // Nodes kept alive by actions or timer callbacks go now, while the services still exist.
-    if (_actionManager) _actionManager->removeAllActions();
+    if (_ctx.actionManager) _ctx.actionManager->removeAllActions();
     drainPool();
-    if (_scheduler) _scheduler->unscheduleAll();
+    if (_ctx.scheduler) _ctx.scheduler->unscheduleAll();
     drainPool();
-    if (_eventDispatcher) _eventDispatcher->removeAllEventListeners();
+    if (_ctx.eventDispatcher) _ctx.eventDispatcher->removeAllEventListeners();
     InputQueue::instance().reset();
     drainPool();
-    if (_view) _view->release();
-    _view = nullptr;
+    if (_ctx.view) _ctx.view->release();
+    _ctx.view = nullptr;
     drainPool();
-    auto* am = _actionManager;
-    auto* scheduler = _scheduler;
-    auto* dispatcher = _eventDispatcher;
-    _actionManager = nullptr;
-    _scheduler = nullptr;
-    _eventDispatcher = nullptr;
-    if (am) am->release();
-    if (scheduler) scheduler->release();
-    if (dispatcher) dispatcher->release();
+    _ctx.stopServices();
     drainPool();
     _renderer = nullptr;
     _afterFrame = nullptr;
@@ -79,20 +71,20 @@ void Director::purge() {
 // ---- the view ----------------------------------------------------------------------------------
 
 void Director::setView(View* view) {
-    if (view == _view) return;
+    if (view == _ctx.view) return;
     if (view) view->retain();
-    if (_view) _view->release();
-    _view = view;
+    if (_ctx.view) _ctx.view->release();
+    _ctx.view = view;
 }
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(640, 960); }
+Size Director::getVisibleSize() const { return _ctx.visibleSize(); }
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return _ctx.visibleOrigin(); }
 
-Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size(640, 960); }
+Size Director::getWinSize() const { return _ctx.winSize(); }
 
 AffineTransform Director::getDesignToFrameTransform() const {
-    if (_view) return _view->getDesignToFrameTransform();
+    if (_ctx.view) return _ctx.view->getDesignToFrameTransform();
     return AffineTransform::IDENTITY;
 }
 
@@ -107,7 +99,7 @@ bool Director::isSceneInStack(const Scene* scene) const {
 }
 
 void Director::dropFromStack(Scene* scene) {
-    if (scene != _runningScene) {
+    if (scene != _ctx.runningScene) {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }
@@ -119,7 +111,7 @@ void Director::runWithScene(Scene* scene) {
         logDebug("Director: runWithScene with a null scene");
         return;
     }
-    if (_runningScene || !_sceneStack.empty()) {
+    if (_ctx.runningScene || !_sceneStack.empty()) {
         logDebug("Director: runWithScene while a scene runs; replacing it");
         replaceScene(scene);
         return;
@@ -189,16 +181,16 @@ void Director::popToRootScene() {
 }
 
 bool Director::isInTransition() const {
-    if (dynamic_cast<TransitionScene*>(_runningScene)) return true;
-    return !_sceneStack.empty() && _sceneStack.back() != _runningScene &&
+    if (dynamic_cast<TransitionScene*>(_ctx.runningScene)) return true;
+    return !_sceneStack.empty() && _sceneStack.back() != _ctx.runningScene &&
            dynamic_cast<TransitionScene*>(_sceneStack.back());
 }
 
 void Director::setNextScene() {
     _nextScene = nullptr;
     Scene* next = _sceneStack.empty() ? nullptr : _sceneStack.back();
-    if (next == _runningScene) return;
-    Scene* old = _runningScene;
+    if (next == _ctx.runningScene) return;
+    Scene* old = _ctx.runningScene;
     auto* oldTransition = dynamic_cast<TransitionScene*>(old);
     auto* nextTransition = dynamic_cast<TransitionScene*>(next);
     if (nextTransition) {
@@ -209,13 +201,13 @@ void Director::setNextScene() {
         old->onExit();
         if (!isSceneInStack(old)) old->cleanup();
     }
-    _runningScene = next;
+    _ctx.runningScene = next;
     if (next) {
         next->retain();
         // The incoming scene of a finished transition has entered already.
         bool entered = oldTransition && oldTransition->getInScene() == next && next->isRunning();
         if (!entered) next->onEnter();
-        if (_runningScene == next && next->isRunning()) next->onEnterTransitionDidFinish();
+        if (_ctx.runningScene == next && next->isRunning()) next->onEnterTransitionDidFinish();
     }
     if (old) {
         if (nextTransition && !isSceneInStack(old) && !old->isRunning()) old->cleanup();
@@ -227,7 +219,7 @@ void Director::purgeScenes() {
     std::vector<Scene*> stack;
     stack.swap(_sceneStack);
     _nextScene = nullptr;
-    Scene* running = _runningScene;
+    Scene* running = _ctx.runningScene;
     if (running) {
         if (running->isRunning()) {
             running->onExitTransitionDidStart();
@@ -241,7 +233,7 @@ void Director::purgeScenes() {
             s->cleanup();
         }
     }
-    _runningScene = nullptr;
+    _ctx.runningScene = nullptr;
     for (Scene* s : stack) s->release();
     if (running) running->release();
 }
@@ -268,14 +260,15 @@ void Director::mainLoop(float dt) {
     if (_stopped) return;
     if (dt < 0) dt = 0;
     // Scene changes asked for during the last frame.
-    if (!_sceneStack.empty() ? _sceneStack.back() != _runningScene : _runningScene != nullptr) setNextScene();
+    if (!_sceneStack.empty() ? _sceneStack.back() != _ctx.runningScene : _ctx.runningScene != nullptr)
+        setNextScene();
     _deltaTime = dt;
     if (!_paused) {
-        const float scaled = std::max(0.0f, dt * _scheduler->getTimeScale());
-        _actionManager->holdNewActions(true);  // actions started by timers begin next frame
-        _scheduler->update(dt);
-        _actionManager->update(scaled);
-        if (_runningScene) _runningScene->stepPhysics(scaled);
+        const float scaled = std::max(0.0f, dt * _ctx.scheduler->getTimeScale());
+        _ctx.actionManager->holdNewActions(true);  // actions started by timers begin next frame
+        _ctx.scheduler->update(dt);
+        _ctx.actionManager->update(scaled);
+        if (_ctx.runningScene) _ctx.runningScene->stepPhysics(scaled);
     }
     _totalTime += dt;
     ++_totalFrames;
@@ -286,9 +279,16 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
-    if (!_renderer || !_runningScene) return;
-    _renderer->renderFrame(_runningScene, getDesignToFrameTransform(),
-                           _view ? _view->getFrameSize() : Size(640, 960));
+    if (!_renderer || !_ctx.runningScene) return;
+    drawFrame(*_renderer, _ctx.runningScene, getDesignToFrameTransform(),
+              _ctx.view ? _ctx.view->getFrameSize() : Size(640, 960));
+}
+
+void Director::drawFrame(Renderer& renderer, Node* root, const AffineTransform& designToFrame,
+                         const Size& framePixels) {
+    if (!renderer.beginFrame(framePixels)) return;
+    if (root) root->visit(renderer, designToFrame);
+    renderer.endFrame();
 }
 
 }  // namespace engine

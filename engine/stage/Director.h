@@ -7,6 +7,7 @@
 
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "scene/SceneContext.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
 
     // --- the view and design fitting ------------------------------------------------------
     void setView(View* view);  // retained
-    View* getView() const { return _view; }
+    View* getView() const { return _ctx.view; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const;  // the design resolution
@@ -43,7 +44,7 @@ public:
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const { return _ctx.runningScene; }
     std::size_t getSceneCount() const { return _sceneStack.size(); }
     // True while a transition scene runs (input is off meanwhile).
     bool isInTransition() const;
@@ -74,15 +75,18 @@ public:
 
     // Drawing the running scene into the view's render target (no-op without a renderer).
     void drawScene();
+    // The walk that draws a frame: `root` and its tree into the renderer's screen target.
+    static void drawFrame(Renderer& renderer, Node* root, const AffineTransform& designToFrame,
+                          const Size& framePixels);
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
     // Root transform from design points to the pixels of the frame's render target (both with
     // the origin bottom-left and y up), with the view's fitting applied.
     AffineTransform getDesignToFrameTransform() const;
 
-    Scheduler* getScheduler() const { return _scheduler; }
-    ActionManager* getActionManager() const { return _actionManager; }
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    Scheduler* getScheduler() const { return _ctx.scheduler; }
+    ActionManager* getActionManager() const { return _ctx.actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _ctx.eventDispatcher; }
 
     // Hooks the platform calls after each frame (e.g. to present the picture).
     void setAfterFrameHook(std::function<void()> hook) { _afterFrame = std::move(hook); }
@@ -96,12 +100,8 @@ private:
     void purgeScenes();
     void dropFromStack(Scene* scene);
 
-    View* _view = nullptr;
-    Renderer* _renderer = nullptr;  // not owned
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-    Scene* _runningScene = nullptr;
+    SceneContext& _ctx = sceneContext();  // the services, the view and the running scene
+    Renderer* _renderer = nullptr;        // not owned
     Scene* _nextScene = nullptr;
     std::vector<Scene*> _sceneStack;  // retained
     bool _sendCleanupToScene = false;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "events/Events.h"
-#include "stage/Director.h"
+#include "scene/SceneContext.h"
 #include "ui/Layout.h"
 
 namespace engine::ui {
@@ -19,7 +19,7 @@ bool Widget::init() {
 
 Widget::~Widget() {
     if (_touchListener) {
-        if (auto* d = Director::getInstance()->getEventDispatcher()) d->removeEventListener(_touchListener);
+        if (auto* d = sceneContext().eventDispatcher) d->removeEventListener(_touchListener);
         _touchListener->release();
         _touchListener = nullptr;
     }
@@ -29,7 +29,7 @@ Widget::~Widget() {
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* dispatcher = sceneContext().eventDispatcher;
     if (enabled) {
         auto* listener = EventListenerTouchOneByOne::create();
         if (!listener) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
-#include "audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "platform/Headless.h"

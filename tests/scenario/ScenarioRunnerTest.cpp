@@ -85,6 +85,25 @@ public:
         knob->setPosition(5, 5);
         panel->addChild(knob);
 
+        // "later" shows itself after 0.5 s; two of the three "candy" nodes are shown.
+        add("later", 500, 100)->setVisible(false);
+        getChildByName("later")->runAction(Sequence::create({DelayTime::create(0.5f), Show::create()}));
+        add("candy", 500, 200);
+        add("candy", 560, 200);
+        add("candy", 560, 260)->setVisible(false);
+        // A picture from an atlas frame, and a colour node that shows no picture.
+        std::vector<uint32_t> texels(16 * 16, 0xffffffffu);
+        Texture2D* texture =
+            Texture2D::createWithData(reinterpret_cast<const uint8_t*>(texels.data()), 16, 16);
+        SpriteFrameCache::getInstance()->addSpriteFrame(
+            SpriteFrame::createWithTexture(texture, Rect(0, 0, 8, 8)), "tiny/star.png");
+        SpriteFrameCache::getInstance()->addSpriteFrame(
+            SpriteFrame::createWithTexture(texture, Rect(8, 8, 8, 8)), "tiny/moon.png");
+        auto* star = Sprite::createWithSpriteFrameName("tiny/star.png");
+        star->setName("star");
+        star->setPosition(500, 800);
+        addChild(star);
+
         auto* touch = EventListenerTouchOneByOne::create();
         touch->onTouchBegan = [](Touch* t, Event*) {
             see("began", t->getLocation());
@@ -343,6 +362,124 @@ TEST_F(ScenarioRunnerTest, TheGameEndingStopsTheScript) {
     EXPECT_EQ(runner->failure(), "test.txt:1: wait 0.1: the game has ended before this line");
 }
 
+// Relative targets: from the finger for move, from the previous target for the rest (a drag's
+// end from its start).
+TEST_F(ScenarioRunnerTest, RelativeTargetsFollowTheFingerOrThePreviousTarget) {
+    ASSERT_EQ(play("tap 10,10\ntap +10,-5\npress 20,300\nmove +5,+5\nwait 0.02\nmove +5,+0.05\nrelease\n"
+                   "drag 50,50 to +100,+0 0.05\nrelease +0,+0\n"),
+              1);
+    EXPECT_EQ(runner->failure(), "test.txt:9: release +0,+0: no finger is down");
+    std::vector<Vec2> points;
+    for (const Seen& s : g_seen)
+        if (s.what != "tilt") points.push_back(s.point);
+    const std::vector<Vec2> expected = {
+        {10, 10},      {10, 10}, {20, 5},          {20, 5},          {20, 300}, {25, 305}, {30, 305.05f},
+        {30, 305.05f}, {50, 50}, {250.0f / 3, 50}, {350.0f / 3, 50}, {150, 50}, {150, 50}};
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(points[i].x, expected[i].x, 1e-3) << i;
+        EXPECT_NEAR(points[i].y, expected[i].y, 1e-3) << i;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, RelativeTargetsNeedSomethingToStartFrom) {
+    EXPECT_EQ(play("move +10,+0"), 1);
+    EXPECT_EQ(runner->failure(), "test.txt:1: move +10,+0: no finger is down (press first)");
+    EXPECT_EQ(play("wait 0.1\ntap -5,+5"), 1);
+    EXPECT_EQ(runner->failure(), "test.txt:2: tap -5,+5: there is no previous target for -5,+5");
+}
+
+// A circle: one move a frame, clockwise for a positive radius, from the top of the circle for a
+// new finger (lifted at the end) or from where the finger that is down lies (left down: the
+// scripts' own release would fail otherwise).
+TEST_F(ScenarioRunnerTest, CirclesGoRoundTheirCentreOneMoveAFrame) {
+    struct Case {
+        const char* script;
+        unsigned frames;
+        std::vector<std::pair<std::size_t, Vec2>> points;  // index among the seen touches
+        const char* last;                                  // the last touch seen
+    };
+    const Case cases[] = {
+        // Half a turn clockwise over 0.5 s: top, right, bottom.
+        {"circle 450,500 100 0.5",
+         32,
+         {{0, {450, 600}}, {15, {550, 500}}, {30, {450, 400}}, {31, {450, 400}}},
+         "ended"},
+        // A quarter turn anticlockwise from the finger at the top ends on the left; the finger stays down.
+        {"press 450,600\ncircle 450,500 -100 1 0.25\nrelease",
+         60,
+         {{0, {450, 600}}, {60, {350, 500}}},
+         "ended"},
+        // From a finger to the right of the centre, two turns in a second: a quarter of the way is the left.
+        {"press 550,500\ncircle 450,500 100 1 2\nrelease", 60, {{15, {350, 500}}, {30, {550, 500}}}, "ended"},
+        // One turn a second by default.
+        {"circle 450,500 50 2", 122, {{45, {400, 500}}, {60, {450, 550}}}, "ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        g_seen.clear();
+        ASSERT_EQ(play(c.script), 0) << runner->failure();
+        EXPECT_EQ(runner->framesRun(), c.frames);
+        std::vector<Seen> touches;
+        for (const Seen& s : g_seen)
+            if (s.what != "tilt") touches.push_back(s);
+        for (const auto& [index, point] : c.points) {
+            ASSERT_LT(index, touches.size());
+            EXPECT_NEAR(touches[index].point.x, point.x, 1e-3) << index;
+            EXPECT_NEAR(touches[index].point.y, point.y, 1e-3) << index;
+        }
+        EXPECT_EQ(touches.back().what, c.last);
+    }
+}
+
+TEST_F(ScenarioRunnerTest, WaitUntilWaitsForANodeToComeOrGo) {
+    ASSERT_EQ(play("wait-until hidden hidden\nwait-until later visible"), 0) << runner->failure();
+    EXPECT_GE(runner->framesRun(), 30u);
+    EXPECT_LE(runner->framesRun(), 31u);
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"wait-until button hidden 0.1",
+         "test.txt:1: wait-until button hidden 0.1: \"button\" is still visible after 0.1 s"},
+        {"wait-until nothing visible 0.2",
+         "test.txt:1: wait-until nothing visible 0.2: \"nothing\" is still hidden after 0.2 s"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(play(c.script), 1);
+        EXPECT_EQ(runner->failure(), c.failure);
+    }
+    EXPECT_EQ(runner->framesRun(), 12u);  // the timeout's frames, then the failure
+}
+
+TEST_F(ScenarioRunnerTest, CountsPicturesAndLogLines) {
+    struct Case {
+        const char* script;
+        const char* failure;  // "" when it passes
+    };
+    const Case cases[] = {
+        {"expect-count candy 2", ""},
+        {"expect-count nothing 0", ""},
+        {"expect-count candy 3", "test.txt:1: expect-count candy 3: 2 \"candy\" on screen, not 3"},
+        {"expect-count hidden 1", "test.txt:1: expect-count hidden 1: 0 \"hidden\" on screen, not 1"},
+        {"expect-picture star tiny/star.png", ""},
+        {"expect-picture star tiny/moon.png",
+         "test.txt:1: expect-picture star tiny/moon.png: \"star\" shows a picture made in memory"},
+        {"expect-picture button tiny/star.png",
+         "test.txt:1: expect-picture button tiny/star.png: \"button\" is not a picture"},
+        {"expect-picture nothing a.png",
+         "test.txt:1: expect-picture nothing a.png: no node named \"nothing\" on screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(play(c.script), *c.failure ? 1 : 0);
+        EXPECT_EQ(runner->failure(), c.failure);
+    }
+    ASSERT_EQ(play("log stirring the batter"), 0);
+    EXPECT_EQ(trace.lines().back(), "log stirring the batter");
+}
+
 // A recorded window session becomes a script that gives the game the same inputs before the
 // same frames; tilt samples hold between changes as the window sends them every frame.
 TEST_F(ScenarioRunnerTest, ARecordedSessionReplaysTheSameInputsAtTheSameFrames) {
@@ -442,6 +579,8 @@ TEST(SessionRecorder, InputsBecomeCommands) {
     EXPECT_EQ(splash::SessionRecorder::commandFor(in), "press 0.100000001,300");
     in.kind = DesktopInput::Kind::TouchEnded;
     EXPECT_EQ(splash::SessionRecorder::commandFor(in), "release 0.100000001,300");
+    in.point = Vec2(-5, -0.0f);  // left of and below the screen: still world points
+    EXPECT_EQ(splash::SessionRecorder::commandFor(in), "release =-5,-0");
     in.kind = DesktopInput::Kind::BackKey;
     EXPECT_EQ(splash::SessionRecorder::commandFor(in), "back");
     in.kind = DesktopInput::Kind::Tilt;

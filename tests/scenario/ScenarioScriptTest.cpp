@@ -28,7 +28,23 @@ const Good kGood[] = {
     {"wait-scene HomeLayer", Kind::WaitScene, "HomeLayer", 30, "", ""},
     {"wait-scene ChooseLayer 12.5", Kind::WaitScene, "ChooseLayer", 12.5, "", ""},
     {"tap 320,480", Kind::Tap, "", -1, "320,480", ""},
-    {"tap -10.5,+3e2", Kind::Tap, "", -1, "-10.5,300", ""},
+    {"tap -10.5,3e2", Kind::Tap, "", -1, "-10.5,300", ""},
+    {"tap =-5,-3", Kind::Tap, "", -1, "-5,-3", ""},
+    {"tap +20,-10", Kind::Tap, "", -1, "+20,-10", ""},
+    {"move -30,+0 0.5", Kind::Move, "", 0.5, "-30,+0", ""},
+    {"tap item 3", Kind::Tap, "", -1, "item 3", ""},
+    {"tap item", Kind::Tap, "", -1, "item", ""},
+    {"tap tab 2", Kind::Tap, "", -1, "tab 2", ""},
+    {"hold tab 1 of ScrollView 0.5", Kind::Hold, "", 0.5, "tab 1 of ScrollView", ""},
+    {"drag item 0 of toppings to +0,+200 1", Kind::Drag, "", 1, "item 0 of toppings", "+0,+200"},
+    {"release item 2", Kind::Release, "", -1, "item 2", ""},
+    {"circle bowl 80 3", Kind::Circle, "", 3, "bowl", ""},
+    {"circle bowl@0.5,0.4 -60 2 4", Kind::Circle, "", 2, "bowl@0.5,0.4", ""},
+    {"wait-until btn_next visible", Kind::WaitUntil, "btn_next", 30, "", ""},
+    {"wait-until logo hidden 2.5", Kind::WaitUntil, "logo", 2.5, "", ""},
+    {"log stirring   the batter", Kind::Log, "stirring   the batter", -1, "", ""},
+    {"expect-picture cup Cookie/cup 2.png", Kind::ExpectPicture, "cup", -1, "", ""},
+    {"expect-count candy 5", Kind::ExpectCount, "candy", -1, "", ""},
     {"tap btn_play", Kind::Tap, "", -1, "btn_play", ""},
     {"tap btn_play@0,1", Kind::Tap, "", -1, "btn_play@0,1", ""},
     {"tap food0@0.25,0.75", Kind::Tap, "", -1, "food0@0.25,0.75", ""},
@@ -92,14 +108,29 @@ TEST(ScenarioScript, ArgumentsAreKeptExactly) {
     EXPECT_FALSE(c.hasTarget);
     ASSERT_TRUE(splash::parseScenarioLine("move 1,2", 1, c, isCommand, error));
     EXPECT_FALSE(c.hasSeconds);
-    EXPECT_TRUE(c.target.isPoint);
+    EXPECT_EQ(c.target.kind, splash::ScenarioTarget::Kind::Point);
     EXPECT_FLOAT_EQ(c.target.point.x, 1);
     EXPECT_FLOAT_EQ(c.target.point.y, 2);
     ASSERT_TRUE(splash::parseScenarioLine("tap cup@1.5,-0.5", 1, c, isCommand, error));
-    EXPECT_FALSE(c.target.isPoint);
+    EXPECT_EQ(c.target.kind, splash::ScenarioTarget::Kind::Node);
     EXPECT_EQ(c.target.node, "cup");
     EXPECT_FLOAT_EQ(c.target.fraction.x, 1.5f);
     EXPECT_FLOAT_EQ(c.target.fraction.y, -0.5f);
+    ASSERT_TRUE(splash::parseScenarioLine("circle bowl -60 2 4", 1, c, isCommand, error));
+    EXPECT_DOUBLE_EQ(c.radius, -60);
+    EXPECT_DOUBLE_EQ(c.turns, 4);
+    ASSERT_TRUE(splash::parseScenarioLine("circle bowl 60 2.5", 1, c, isCommand, error));
+    EXPECT_DOUBLE_EQ(c.turns, 2.5);  // one turn a second
+    ASSERT_TRUE(splash::parseScenarioLine("wait-until logo hidden", 1, c, isCommand, error));
+    EXPECT_FALSE(c.visible);
+    ASSERT_TRUE(splash::parseScenarioLine("expect-picture cup Cookie/cup 2.png", 1, c, isCommand, error));
+    EXPECT_EQ(c.path, "Cookie/cup 2.png");
+    ASSERT_TRUE(splash::parseScenarioLine("expect-count candy 5", 1, c, isCommand, error));
+    EXPECT_EQ(c.count, 5);
+    ASSERT_TRUE(splash::parseScenarioLine("tap item 12 of toppings", 1, c, isCommand, error));
+    EXPECT_EQ(c.target.kind, splash::ScenarioTarget::Kind::Item);
+    EXPECT_EQ(c.target.index, 12);
+    EXPECT_EQ(c.target.node, "toppings");
     // The source is the command as written, without its comment.
     ASSERT_TRUE(splash::parseScenarioLine("  tap cup   # the cup ", 1, c, isCommand, error));
     EXPECT_EQ(c.source, "tap cup");
@@ -158,6 +189,24 @@ const Bad kBad[] = {
     {"expect-scene A B", "usage: expect-scene NAME"},
     {"expect-visible", "usage: expect-visible NODE"},
     {"expect-hidden", "usage: expect-hidden NODE"},
+    {"tap =cup", "neither X,Y nor a node name"},
+    {"tap item x", "usage: tap TARGET"},
+    {"tap item -1", "item: \"-1\" is not a number from 0"},
+    {"tap item 2 of", "item K of NAME: the NAME is missing"},
+    {"tap tab 1 2", "usage: tap TARGET"},
+    {"drag item 1 to", "a TARGET is missing"},
+    {"circle bowl", "usage: circle TARGET RADIUS SECONDS [TURNS]"},
+    {"circle bowl 0 1", "the radius must not be 0"},
+    {"circle bowl wide 1", "the radius must be a number"},
+    {"circle bowl 80 0", "SECONDS must be above 0"},
+    {"circle bowl 80 1 0", "the turns must be a number above 0"},
+    {"circle bowl 80 1 2 3", "usage: circle"},
+    {"wait-until logo", "usage: wait-until NODE visible|hidden [TIMEOUT]"},
+    {"wait-until logo shown", "neither visible nor hidden"},
+    {"wait-until logo hidden -1", "must not be negative"},
+    {"expect-picture cup", "usage: expect-picture NODE PATH"},
+    {"expect-count candy", "usage: expect-count NAME N"},
+    {"expect-count candy many", "expect-count: \"many\" is not a whole number"},
 };
 
 TEST(ScenarioScript, BadLinesAreRefusedWithTheReason) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Headless.h"
-#include "platform/View.h"
+#include "pixels/View.h"
 #include "stage/Director.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 
 #include "AppDelegate.h"
 #include "LoadingLayer.h"
-#include "ShellKit.h"
-#include "StepKit.h"
+#include "ProbeStep.h"
+#include "ShellStage.h"
 #include "common/AblumLayer.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
@@ -13,22 +13,21 @@
 #include "support/TestHost.h"
 
 using namespace engine;
-using shelltest::ProbeStep;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
-class Launch : public Stage {
+class Launch : public ShellStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ShellStage::SetUp();
         host = &TestHost::install(std::string(SPLASH_RES_DIR) + "/../shell-host");
     }
     void TearDown() override {
         AppDelegate::clearStartScreen();
         Application::clearFixedRandomSeed();
         HostServices::install(nullptr);
-        Stage::TearDown();
+        ShellStage::TearDown();
     }
     TestHost* host = nullptr;
 };
@@ -100,22 +99,22 @@ TEST_F(Launch, ADevelopersStartScreenComesFirstInAPhysicsScene) {
 TEST_F(Launch, TheBackgroundPausesTheMusicAndTheForegroundResumesTheSameMusic) {
     AppDelegate game;
     ASSERT_TRUE(game.applicationDidFinishLaunching());
-    FileUtils::getInstance()->setSearchPaths({shelltest::fixtureDir(), SPLASH_RES_DIR});
+    FileUtils::getInstance()->setSearchPaths({shellFixtureDir(), SPLASH_RES_DIR});
     SoundPlayer::getInstance()->playBackGroundMusic("shell/loop.mp3");
     app->step(10);
     recorder()->clear();
 
     game.enterBackground();
     EXPECT_FALSE(Director::getInstance()->isAnimating());
-    EXPECT_EQ(calls(AudioCall::Op::PauseMusic), 1u);
+    EXPECT_EQ(callCount(AudioCall::Op::PauseMusic), 1u);
     EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
     game.enterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimating());
-    EXPECT_EQ(calls(AudioCall::Op::ResumeMusic), 1u);
+    EXPECT_EQ(callCount(AudioCall::Op::ResumeMusic), 1u);
     EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
     // The same music goes on from where it was: never stopped or started again.
-    EXPECT_EQ(calls(AudioCall::Op::PlayMusic), 0u);
-    EXPECT_EQ(calls(AudioCall::Op::StopMusic), 0u);
+    EXPECT_EQ(callCount(AudioCall::Op::PlayMusic), 0u);
+    EXPECT_EQ(callCount(AudioCall::Op::StopMusic), 0u);
     EXPECT_EQ(AudioEngine::getBackgroundMusicPath(), "shell/loop.mp3");
 }
 

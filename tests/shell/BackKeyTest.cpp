@@ -1,21 +1,20 @@
 // The back key: handlers ranked by drawing order, the first true consumes the press, nodes out of
 // the running scene are skipped, removal, and the screens' default hook.
-#include "ShellKit.h"
-#include "StepKit.h"
+#include "ProbeStep.h"
+#include "ShellStage.h"
 #include "common/BaseStepLayer.h"
 #include "common/KeyBackEvent.h"
 
 using namespace engine;
-using shelltest::ProbeStep;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
-class Back : public Stage {
+class Back : public ShellStage {
 protected:
     void TearDown() override {
         BaseStepLayer::keyBack = nullptr;
-        Stage::TearDown();
+        ShellStage::TearDown();
     }
     void press() {
         app->backKey();

@@ -3,19 +3,18 @@
 // its overrides, and the looping sound stopped when the screen goes away.
 #include <algorithm>
 
-#include "ShellKit.h"
-#include "StepKit.h"
+#include "ProbeStep.h"
+#include "ShellStage.h"
 #include "common/BaseStepLayer.h"
 #include "common/SoundPlayer.h"
 #include "ui/Widget.h"
 
 using namespace engine;
-using shelltest::ProbeStep;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
-class Step : public Stage {
+class Step : public ShellStage {
 protected:
     // Runs the screen as the first scene: it has entered and finished entering on return.
     ProbeStep* enter(const std::string& file) {
@@ -208,7 +207,7 @@ TEST_F(Step, TheLoopingSoundStopsWhenTheScreenGoesAway) {
     const int id = screen->getLoopSoundId();
     ASSERT_GE(id, 1);
     app->step(2);
-    EXPECT_EQ(calls(AudioCall::Op::StopEffect), 0u);
+    EXPECT_EQ(callCount(AudioCall::Op::StopEffect), 0u);
     show(nullptr);
     app->step(2);
     const auto stops = recorder()->getCalls(AudioCall::Op::StopEffect);
@@ -219,7 +218,7 @@ TEST_F(Step, TheLoopingSoundStopsWhenTheScreenGoesAway) {
     enter("ShellStep.csb");
     show(nullptr);
     app->step(2);
-    EXPECT_EQ(calls(AudioCall::Op::StopEffect), 1u);
+    EXPECT_EQ(callCount(AudioCall::Op::StopEffect), 1u);
 }
 
 TEST_F(Step, ScreensAreMadeByNameOnlyWhenTheyAreScreens) {

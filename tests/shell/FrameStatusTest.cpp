@@ -1,18 +1,18 @@
 // Stored poses: the keys at an animation's first frame for one node, applied, turned into an
 // action, and detached from the timeline.
-#include "ShellKit.h"
+#include "ShellStage.h"
 #include "common/FrameStatus.h"
 #include "common/StudioLayer.h"
 
 using namespace engine;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
-class Poses : public Stage {
+class Poses : public ShellStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ShellStage::SetUp();
         layer = StudioLayer::create("ShellStudio.csb");
         ASSERT_NE(layer, nullptr);
         show(layer);

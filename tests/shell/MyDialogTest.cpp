@@ -1,22 +1,21 @@
 // The question box: its message, the locked "in", answers by button and by the back key, one
 // callback per box, and boxes whose layout lacks the animations.
-#include "ShellKit.h"
-#include "StepKit.h"
+#include "ProbeStep.h"
+#include "ShellStage.h"
 #include "common/MyDialog.h"
 #include "ui/Text.h"
 
 using namespace engine;
-using shelltest::ProbeStep;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
 constexpr const char* kShowSound = "sound/general/popup_show.mp3";
 
-class Dialog : public Stage {
+class Dialog : public ShellStage {
 protected:
     void SetUp() override {
-        Stage::SetUp();
+        ShellStage::SetUp();
         screen = ProbeStep::make("ShellStep.csb");
         screen->backAnswer = 1;
         show(screen);
@@ -51,12 +50,12 @@ TEST_F(Dialog, ShowsItsMessageAndTakesAnswersOnlyAfterIn) {
     EXPECT_EQ(box->getMessage(), "Start over?");
     EXPECT_EQ(box->getNodeByName<ui::Text*>("pop_Text")->getString(), "Start over?");
     EXPECT_EQ(box->getBackground(), box->getNodeByName("popup_bg"));
-    EXPECT_EQ(effects(), std::vector<std::string>{kShowSound});
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{kShowSound});
     EXPECT_TRUE(box->getIsChange());
 
     tap(box, "btn_yes");  // during "in": ignored, silent
     EXPECT_EQ(box->getAnswer(), -1);
-    EXPECT_EQ(effects().size(), 1u);
+    EXPECT_EQ(effectsPlayed().size(), 1u);
     app->advance(0.35f);
     EXPECT_FALSE(box->getIsChange());
     tap(box, "shade");  // not an answer button

@@ -1,15 +1,14 @@
 // The class registry as the shell uses it, and the development screen list: registration
 // rules, list-only names, the list menu, opening an entry, and the "MainScene" button.
-#include "ShellKit.h"
-#include "StepKit.h"
+#include "ProbeStep.h"
+#include "ShellStage.h"
 #include "common/DynObject.h"
 #include "common/MainScene.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 
 using namespace engine;
-using shelltest::ProbeStep;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
@@ -32,7 +31,7 @@ const RegistHelp emptyFactory("AAShellEmpty", nullptr);
 
 DynObject* noScreen() { return nullptr; }
 
-class Registry : public Stage {};
+class Registry : public ShellStage {};
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // The game's sound starter: effects at normal pitch, centre pan and full gain, looping effects
 // with ids, a delayed effect, and background music that is not restarted for the same path.
-#include "ShellKit.h"
+#include "ShellStage.h"
 #include "common/SoundPlayer.h"
 
 using namespace engine;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
-class Sounds : public Stage {
+class Sounds : public ShellStage {
 protected:
     SoundPlayer* player = SoundPlayer::getInstance();
 };
@@ -57,19 +57,19 @@ TEST_F(Sounds, TheSameMusicKeepsPlayingAnotherRestartsAtEightTenths) {
     EXPECT_EQ(music[1].path, "shell/own.mp3");
     EXPECT_FLOAT_EQ(music[1].volume, 0.8f);
     EXPECT_FLOAT_EQ(AudioEngine::getBackgroundMusicVolume(), 0.8f);
-    EXPECT_EQ(calls(AudioCall::Op::StopMusic), 2u);  // a stop before each start
+    EXPECT_EQ(callCount(AudioCall::Op::StopMusic), 2u);  // a stop before each start
 
     // Paused music is still the same music: asking for it again does not restart it.
     player->pauseBackGroundMusic();
     player->playBackGroundMusic("shell/own.mp3");
-    EXPECT_EQ(calls(AudioCall::Op::PlayMusic), 2u);
+    EXPECT_EQ(callCount(AudioCall::Op::PlayMusic), 2u);
     player->resumeBackGroundMusic();
-    EXPECT_EQ(calls(AudioCall::Op::ResumeMusic), 1u);
+    EXPECT_EQ(callCount(AudioCall::Op::ResumeMusic), 1u);
 
     // Music that something else stopped is started again.
     AudioEngine::stopBackgroundMusic();
     player->playBackGroundMusic("shell/own.mp3");
-    EXPECT_EQ(calls(AudioCall::Op::PlayMusic), 3u);
+    EXPECT_EQ(callCount(AudioCall::Op::PlayMusic), 3u);
 }
 
 TEST_F(Sounds, ADelayedEffectPlaysTheFirstQueuedPathAfterTheDelay) {
@@ -77,9 +77,9 @@ TEST_F(Sounds, ADelayedEffectPlaysTheFirstQueuedPathAfterTheDelay) {
     player->playEffect("shell/own.mp3", 0.5f);
     player->playEffect("shell/node.mp3", 0.2f);
     app->advance(0.15f);
-    EXPECT_TRUE(effects().empty());
+    EXPECT_TRUE(effectsPlayed().empty());
     app->advance(0.1f);  // the 0.2 s timer plays the first path queued
-    EXPECT_EQ(effects(), std::vector<std::string>{"shell/own.mp3"});
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"shell/own.mp3"});
     app->advance(0.3f);
-    EXPECT_EQ(effects(), (std::vector<std::string>{"shell/own.mp3", "shell/node.mp3"}));
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"shell/own.mp3", "shell/node.mp3"}));
 }

@@ -2,7 +2,7 @@
 // the click path, named animations with end callbacks, node sounds and picture swaps.
 #include <cmath>
 
-#include "ShellKit.h"
+#include "ShellStage.h"
 #include "common/StudioLayer.h"
 #include "layout/ActionTimeline.h"
 #include "ui/Button.h"
@@ -10,11 +10,11 @@
 #include "ui/Scale9Sprite.h"
 
 using namespace engine;
-using shelltest::Stage;
+using namespace testkit;
 
 namespace {
 
-class Studio : public Stage {
+class Studio : public ShellStage {
 protected:
     StudioLayer* open(const std::string& file = "ShellStudio.csb") {
         StudioLayer* layer = StudioLayer::create(file);
@@ -100,13 +100,13 @@ TEST_F(Studio, TouchesWaitForTheEntranceAndTheLock) {
     EXPECT_TRUE(layer->getIsChange());
     EXPECT_FALSE(layer->getNodeByName<ui::Widget*>("btn_plain")->getTouchEventListener());
     tap(layer, "btn_plain");
-    EXPECT_TRUE(effects().empty());
+    EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(clicks, 0);
 
     app->advance(1.0f);
     EXPECT_FALSE(layer->getIsChange());
     tap(layer, "btn_plain");
-    EXPECT_EQ(effects(), std::vector<std::string>{StudioLayer::generalBtnSound});
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{StudioLayer::generalBtnSound});
     EXPECT_EQ(clicks, 1);
 
     // A screen locks its layout during a hand-over: taps then do nothing at all.
@@ -117,7 +117,7 @@ TEST_F(Studio, TouchesWaitForTheEntranceAndTheLock) {
     EXPECT_EQ(layer->getNodeByName("btn_plain")->getActionByTag(StudioLayer::kPressActionTag), nullptr);
     app->touchUp(layer->getPosinWord("btn_plain"));
     app->step();
-    EXPECT_EQ(effects().size(), 1u);
+    EXPECT_EQ(effectsPlayed().size(), 1u);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Studio, ClickSoundsFollowTheAudioConvention) {
     for (const Case& c : cases) {
         recorder()->clear();
         tap(layer, c.node);
-        EXPECT_EQ(effects(), c.sounds) << c.node;
+        EXPECT_EQ(effectsPlayed(), c.sounds) << c.node;
         ASSERT_FALSE(clicked.empty());
         EXPECT_EQ(clicked.back(), c.node);
     }
@@ -211,7 +211,7 @@ TEST_F(Studio, ClickSoundsFollowTheAudioConvention) {
     app->step();
     app->touchUp(Vec2(600, 600));
     app->step();
-    EXPECT_TRUE(effects().empty());
+    EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(clicked.size(), 4u);
 }
 
@@ -275,11 +275,11 @@ TEST_F(Studio, NodeSoundsComeFromADirectAudioChild) {
     StudioLayer* layer = open();
     const int id = layer->playNodeSound("sfx");
     EXPECT_GE(id, 1);
-    EXPECT_EQ(effects(), std::vector<std::string>{"shell/node.mp3"});
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"shell/node.mp3"});
     EXPECT_EQ(layer->playNodeSound("deepsfx"), -1);  // the "Audio" node is a grandchild
     EXPECT_EQ(layer->playNodeSound("nobody"), -1);
     EXPECT_EQ(layer->playNodeSound("btn_own"), -1);
-    EXPECT_EQ(effects().size(), 1u);
+    EXPECT_EQ(effectsPlayed().size(), 1u);
 }
 
 TEST_F(Studio, ChangeNodeSwapsPicturesOfEachKind) {

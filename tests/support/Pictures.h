@@ -51,6 +51,14 @@ inline bool writePng(const std::string& path, int w, int h, const PixelFn& fn) {
     return image.initWithRawData(rgba.data(), w, h) && image.saveToFile(path, true);
 }
 
+// The PNG file bytes of a straight-alpha picture.
+inline std::vector<uint8_t> encodePng(int w, int h, const PixelFn& fn) {
+    engine::Image image;
+    auto rgba = makeRGBA(w, h, fn);
+    if (!image.initWithRawData(rgba.data(), w, h)) return {};
+    return image.encodePNG(true);
+}
+
 // A texture held by the caller (one reference; release it or keep it in a RefPtr).
 inline engine::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
     engine::Image image;
@@ -65,17 +73,24 @@ inline engine::Texture2D* solidTexture(int w, int h, engine::Color4B c) {
     return makeTexture(w, h, solid(c));
 }
 
-// A pooled texture of one colour (premultiplied), opaque white by default.
+// A pooled texture made from a function (premultiplied on the way in).
+inline engine::Texture2D* pooledTexture(int w, int h, const PixelFn& fn) {
+    std::vector<uint8_t> rgba = makeRGBA(w, h, fn);
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k) rgba[i + k] = uint8_t(rgba[i + k] * rgba[i + 3] / 255);
+    return engine::Texture2D::createWithData(rgba.data(), w, h);
+}
+
+// A pooled texture of one colour, opaque white by default.
 inline engine::Texture2D* pooledSolidTexture(int w, int h,
                                              engine::Color4B c = engine::Color4B(255, 255, 255, 255)) {
-    std::vector<uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = uint8_t(c.r * c.a / 255);
-        rgba[i + 1] = uint8_t(c.g * c.a / 255);
-        rgba[i + 2] = uint8_t(c.b * c.a / 255);
-        rgba[i + 3] = c.a;
-    }
-    return engine::Texture2D::createWithData(rgba.data(), w, h);
+    return pooledTexture(w, h, solid(c));
+}
+
+// A pooled sprite frame showing the whole texture.
+inline engine::SpriteFrame* wholeFrame(engine::Texture2D* texture) {
+    const engine::Size size = texture->getContentSize();
+    return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));
 }
 
 // Puts a picture in the texture cache under `name`, so that Sprite::create(name) finds it.

@@ -146,19 +146,6 @@ void ScreenTest::answer(const std::string& button) {
     tapNode(box->getNodeByName(button));
 }
 
-std::vector<double> ScreenTest::effectTimes(const std::string& path) {
-    std::vector<double> times;
-    for (const AudioCall& c : recorder()->getCalls(AudioCall::Op::PlayEffect))
-        if (c.path == path) times.push_back(c.time);
-    return times;
-}
-
-std::vector<std::string> ScreenTest::musicPlayed() {
-    std::vector<std::string> paths;
-    for (const AudioCall& c : recorder()->getCalls(AudioCall::Op::PlayMusic)) paths.push_back(c.path);
-    return paths;
-}
-
 void ScreenTest::expectTimes(const std::string& path, const std::vector<double>& expected, double tolerance) {
     std::vector<double> got = effectTimes(path);
     ASSERT_EQ(got.size(), expected.size()) << path;

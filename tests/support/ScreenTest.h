@@ -31,6 +31,7 @@
 #include "common/MyDialog.h"
 #include "engine.h"
 #include "support/Nodes.h"
+#include "support/Sound.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 
@@ -109,10 +110,10 @@ protected:
     void answer(const std::string& button);
 
     // --- sound ----------------------------------------------------------------------------------
-    engine::RecordingAudioBackend* recorder() { return engine::AudioEngine::getRecorder(); }
+    engine::RecordingAudioBackend* recorder() { return testkit::recorder(); }
     // Game times at which the effect was started.
-    std::vector<double> effectTimes(const std::string& path);
-    std::vector<std::string> musicPlayed();
+    std::vector<double> effectTimes(const std::string& path) { return testkit::effectTimes(path); }
+    std::vector<std::string> musicPlayed() { return testkit::musicPlayed(); }
     void expectTimes(const std::string& path, const std::vector<double>& expected,
                      double tolerance = 2 * kFrame);
 

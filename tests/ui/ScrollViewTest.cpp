@@ -8,9 +8,11 @@
 #include "platform/Headless.h"
 #include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/Stage.h"
 #include "ui/UI.h"
 
 using namespace engine;
+using namespace testkit;
 using namespace engine::ui;
 using TE = Widget::TouchEventType;
 
@@ -18,11 +20,9 @@ namespace {
 
 // A 200 × 200 vertical view at (100, 100) onto 200 × 600 of content, with a button near the
 // top of the content (visible at first).
-class ScrollFixture : public ::testing::Test {
+class ScrollFixture : public Stage {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+    void prepareScene() override {
         view = ScrollView::create(Size(200, 200));
         view->setPosition(Vec2(100, 100));
         view->setInnerContainerSize(Size(200, 600));
@@ -32,10 +32,7 @@ protected:
         button->setPosition(Vec2(100, 500));  // in content space; shown at (200, 200) on screen
         button->addTouchEventListener([this](Ref*, TE e) { events.push_back(e); });
         view->addChild(button);
-        app.step();
     }
-    Headless app;
-    Scene* scene = nullptr;
     ScrollView* view = nullptr;
     Button* button = nullptr;
     std::vector<TE> events;
@@ -52,22 +49,22 @@ TEST_F(ScrollFixture, ChildrenGoIntoTheInnerContainerAndTheTopShowsFirst) {
 }
 
 TEST_F(ScrollFixture, TapOnAChildClicksAndDoesNotScroll) {
-    app.tap(Vec2(200, 200));
+    harness.tap(Vec2(200, 200));
     EXPECT_EQ(events, (std::vector<TE>{TE::BEGAN, TE::ENDED}));
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -400));
     // A small wobble below the threshold is still a tap.
     events.clear();
-    app.drag(Vec2(200, 200), Vec2(200, 206), 3);
+    harness.drag(Vec2(200, 200), Vec2(200, 206), 3);
     EXPECT_EQ(events.back(), TE::ENDED);
 }
 
 TEST_F(ScrollFixture, DragFromAChildScrollsAndCancelsTheChild) {
-    app.touchDown(Vec2(200, 200));
-    app.step();
+    harness.touchDown(Vec2(200, 200));
+    harness.step();
     bool wasDragging = false;
     for (int i = 1; i <= 10; ++i) {
-        app.touchMove(Vec2(200, 200 + 10.0f * i));
-        app.step();
+        harness.touchMove(Vec2(200, 200 + 10.0f * i));
+        harness.step();
         wasDragging = wasDragging || view->isDragging();
     }
     EXPECT_TRUE(wasDragging);
@@ -75,8 +72,8 @@ TEST_F(ScrollFixture, DragFromAChildScrollsAndCancelsTheChild) {
     float moved = view->getInnerContainerPosition().y + 400;
     EXPECT_GT(moved, 60.0f);  // followed the finger after the first 10 points
     EXPECT_LE(moved, 100.0f);
-    app.touchUp(Vec2(200, 300));
-    app.step();
+    harness.touchUp(Vec2(200, 300));
+    harness.step();
     EXPECT_FALSE(view->isDragging());
     EXPECT_EQ(events.front(), TE::BEGAN);
     EXPECT_EQ(events.back(), TE::CANCELED);
@@ -85,12 +82,12 @@ TEST_F(ScrollFixture, DragFromAChildScrollsAndCancelsTheChild) {
 
 TEST_F(ScrollFixture, AThrowGlidesOnAndStopsInsideTheEdges) {
     // Fast upward drag on empty content: the content keeps moving after release.
-    app.drag(Vec2(150, 120), Vec2(150, 220), 4);
+    harness.drag(Vec2(150, 120), Vec2(150, 220), 4);
     float atRelease = view->getInnerContainerPosition().y;
     EXPECT_TRUE(view->isScrolling());
-    app.step(10);
+    harness.step(10);
     EXPECT_GT(view->getInnerContainerPosition().y, atRelease);
-    app.step(600);
+    harness.step(600);
     EXPECT_FALSE(view->isScrolling());
     float y = view->getInnerContainerPosition().y;
     EXPECT_GE(y, -400.0f);
@@ -99,22 +96,22 @@ TEST_F(ScrollFixture, AThrowGlidesOnAndStopsInsideTheEdges) {
 
 TEST_F(ScrollFixture, PullingPastAnEdgeBouncesBack) {
     // At the top already: pulling down drags the content beyond the edge, partly.
-    app.touchDown(Vec2(150, 150));
-    app.step();
+    harness.touchDown(Vec2(150, 150));
+    harness.step();
     for (int i = 1; i <= 10; ++i) {
-        app.touchMove(Vec2(150, 150 - 10.0f * i));
-        app.step();
+        harness.touchMove(Vec2(150, 150 - 10.0f * i));
+        harness.step();
     }
     float beyond = view->getInnerContainerPosition().y;
     EXPECT_LT(beyond, -400.0f);
     EXPECT_GT(beyond, -500.0f);  // less than the finger's 100 points
-    app.touchUp(Vec2(150, 50));
-    app.step(60);
+    harness.touchUp(Vec2(150, 50));
+    harness.step(60);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400.0f);
 
     // Without bounce the content stops at the edge.
     view->setBounceEnabled(false);
-    app.drag(Vec2(150, 150), Vec2(150, 50), 10);
+    harness.drag(Vec2(150, 150), Vec2(150, 50), 10);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400.0f);
 }
 
@@ -133,18 +130,18 @@ TEST_F(ScrollFixture, JumpsToPercentages) {
 
 TEST_F(ScrollFixture, ScrollsToAPercentageWithAttenuation) {
     view->scrollToPercentVertical(100, 1.0f, true);
-    app.step(30);
+    harness.step(30);
     float half = view->getInnerContainerPosition().y;
     EXPECT_GT(half, -200.0f);  // attenuated: more than half way after half the time
     EXPECT_LT(half, 0.0f);
-    app.step(30);
+    harness.step(30);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0.0f);
     EXPECT_FALSE(view->isAutoScrolling());
 
     view->scrollToPercentVertical(0, 1.0f, false);
-    app.step(30);
+    harness.step(30);
     EXPECT_NEAR(view->getInnerContainerPosition().y, -200.0f, 1.0f);  // linear
-    app.step(30);
+    harness.step(30);
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400.0f);
 }
 
@@ -153,15 +150,15 @@ TEST_F(ScrollFixture, ContentOffsetWithAndWithoutAnimation) {
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -100));
     view->setContentOffset(Vec2(0, -300), true);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -100));
-    app.step(20);
+    harness.step(20);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -300));
 }
 
 TEST_F(ScrollFixture, TouchOffMeansNoScrollingButChildrenStillClick) {
     view->setTouchEnabled(false);
-    app.drag(Vec2(150, 150), Vec2(150, 250), 10);
+    harness.drag(Vec2(150, 150), Vec2(150, 250), 10);
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -400));
-    app.tap(Vec2(200, 200));
+    harness.tap(Vec2(200, 200));
     EXPECT_EQ(events.back(), TE::ENDED);
 }
 
@@ -173,12 +170,12 @@ TEST_F(ScrollFixture, ChildOutsideTheViewTakesNoTouch) {
     low->addTouchEventListener([&](Ref*, TE e) { lowEvents.push_back(e); });
     view->addChild(low);
     view->jumpToPercentVertical(50);  // content y 100 now at screen 0..: still below the view
-    app.tap(Vec2(200, 100 + 100 - 200 + 200));
+    harness.tap(Vec2(200, 100 + 100 - 200 + 200));
     EXPECT_TRUE(lowEvents.empty());
 }
 
 TEST(ScrollViewSize, InnerContainerIsAtLeastTheViewAndKeepsItsTop) {
-    Headless app;
+    Headless harness;
     ScrollView* view = ScrollView::create(Size(300, 200));
     view->setInnerContainerSize(Size(100, 100));
     EXPECT_EQ(view->getInnerContainerSize(), Size(300, 200));

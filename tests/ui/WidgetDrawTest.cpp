@@ -10,9 +10,12 @@
 #include "pixels/Texture2D.h"
 #include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/Pictures.h"
+#include "support/Stage.h"
 #include "ui/UI.h"
 
 using namespace engine;
+using namespace testkit;
 using namespace engine::ui;
 
 namespace {
@@ -25,42 +28,21 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // A w × h picture with a `border`-pixel red frame around a blue middle.
 SpriteFrame* framedPicture(int w, int h, int border) {
-    std::vector<uint8_t> texels(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            bool edge = x < border || y < border || x >= w - border || y >= h - border;
-            uint8_t* p = &texels[(std::size_t(y) * w + x) * 4];
-            p[0] = edge ? 255 : 0;
-            p[1] = 0;
-            p[2] = edge ? 0 : 255;
-            p[3] = 255;
-        }
-    }
-    Texture2D* t = Texture2D::createWithData(texels.data(), w, h);
-    return SpriteFrame::createWithTexture(t, Rect(0, 0, float(w), float(h)));
+    return wholeFrame(pooledTexture(w, h, [w, h, border](int x, int y) {
+        const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+        return edge ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+    }));
 }
 
-SpriteFrame* whitePicture(int w, int h) {
-    std::vector<uint8_t> texels(std::size_t(w) * h * 4, 255);
-    return SpriteFrame::createWithTexture(Texture2D::createWithData(texels.data(), w, h),
-                                          Rect(0, 0, float(w), float(h)));
-}
-
-class WidgetDraw : public ::testing::Test {
+class WidgetDraw : public Stage {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        app.step();
-    }
+    WidgetDraw() : Stage(true) {}
     // Colour at a design point (y up); the frame is the design size.
     uint32_t at(float x, float y) {
-        if (!shot) shot = app.screenshot();
+        if (!shot) shot = harness.screenshot();
         if (!shot) return 0;
         return shot->getPixelRGBA(int(x), 959 - int(y));
     }
-    Headless app{Size(640, 960), true};
-    Scene* scene = nullptr;
     Image* shot = nullptr;
 };
 
@@ -77,7 +59,7 @@ TEST_F(WidgetDraw, PanelColourAndClipping) {
     inner->setContentSize(Size(300, 50));
     inner->setBackGroundColor(Color3B::GREEN);
     panel->addChild(inner);
-    ASSERT_NE(app.screenshot(), nullptr);
+    ASSERT_NE(harness.screenshot(), nullptr);
     EXPECT_EQ(at(150, 175), kRed);
     EXPECT_EQ(at(150, 125), kGreen);
     EXPECT_EQ(at(250, 125), kBlack);  // the green panel goes on, but is clipped
@@ -121,7 +103,7 @@ TEST_F(WidgetDraw, LoadingBarShowsItsFilledPart) {
         scene->removeAllChildren();
         shot = nullptr;
         LoadingBar* bar = LoadingBar::create();
-        bar->loadTexture(whitePicture(200, 20));
+        bar->loadTexture(wholeFrame(pooledSolidTexture(200, 20)));
         bar->setDirection(c.direction);
         bar->setPercent(c.percent);
         bar->setPosition(Vec2(200, 300));

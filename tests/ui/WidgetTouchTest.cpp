@@ -10,27 +10,19 @@
 #include "pixels/Texture2D.h"
 #include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/Pictures.h"
+#include "support/Stage.h"
 #include "ui/UI.h"
 
 using namespace engine;
+using namespace testkit;
 using namespace engine::ui;
 using TE = Widget::TouchEventType;
 
 namespace {
 
-SpriteFrame* solidFrame(int w, int h) {
-    std::vector<uint8_t> texels(std::size_t(w) * h * 4, 255);
-    Texture2D* t = Texture2D::createWithData(texels.data(), w, h);
-    return SpriteFrame::createWithTexture(t, Rect(0, 0, float(w), float(h)));
-}
-
-class WidgetTouch : public ::testing::Test {
+class WidgetTouch : public Stage {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        app.step();
-    }
     // A button of 80 × 40 centred at `centre`, recording what it reports.
     Button* addButton(const Vec2& centre, std::vector<TE>* events) {
         Button* b = Button::create();
@@ -40,8 +32,6 @@ protected:
         scene->addChild(b);
         return b;
     }
-    Headless app;
-    Scene* scene = nullptr;
 };
 
 }  // namespace
@@ -65,18 +55,18 @@ TEST_F(WidgetTouch, ReportsEachKindOfFlow) {
     for (const Case& c : cases) {
         std::vector<TE> events;
         Button* b = addButton(in, &events);
-        app.touchDown(c.path.front());
-        app.step();
+        harness.touchDown(c.path.front());
+        harness.step();
         for (std::size_t i = 1; i + 1 < c.path.size(); ++i) {
-            app.touchMove(c.path[i]);
-            app.step();
+            harness.touchMove(c.path[i]);
+            harness.step();
         }
         if (c.cancel) {
-            app.touchCancel(c.path.back());
+            harness.touchCancel(c.path.back());
         } else {
-            app.touchUp(c.path.back());
+            harness.touchUp(c.path.back());
         }
-        app.step();
+        harness.step();
         EXPECT_EQ(events, c.expected) << c.name;
         EXPECT_FALSE(b->isHighlighted()) << c.name;
         b->removeFromParent();
@@ -88,15 +78,15 @@ TEST_F(WidgetTouch, HighlightFollowsTheFingerAndClickFiresOnlyInside) {
     Button* b = addButton(Vec2(200, 300), &events);
     int clicks = 0;
     b->addClickEventListener([&](Ref*) { ++clicks; });
-    app.touchDown(Vec2(200, 300));
+    harness.touchDown(Vec2(200, 300));
     EXPECT_TRUE(b->isHighlighted());
-    app.touchMove(Vec2(400, 300));
+    harness.touchMove(Vec2(400, 300));
     EXPECT_FALSE(b->isHighlighted());
-    app.touchMove(Vec2(210, 300));
+    harness.touchMove(Vec2(210, 300));
     EXPECT_TRUE(b->isHighlighted());
-    app.touchUp(Vec2(210, 300));
+    harness.touchUp(Vec2(210, 300));
     EXPECT_EQ(clicks, 1);
-    app.tap(Vec2(500, 500));
+    harness.tap(Vec2(500, 500));
     EXPECT_EQ(clicks, 1);
 }
 
@@ -121,7 +111,7 @@ TEST_F(WidgetTouch, NoReportsWhenDisabledHiddenOrTouchOff) {
         b->addTouchEventListener([&](Ref*, TE e) { events.push_back(e); });
         parent->addChild(b);
         c.prepare(b, parent);
-        app.tap(Vec2(200, 300));
+        harness.tap(Vec2(200, 300));
         EXPECT_TRUE(events.empty()) << c.name;
         parent->removeFromParent();
     }
@@ -133,7 +123,7 @@ TEST_F(WidgetTouch, TopWidgetSwallowsUnlessToldNotTo) {
         Button* b1 = addButton(Vec2(200, 300), &below);
         Button* b2 = addButton(Vec2(210, 300), &above);  // added later: drawn on top
         b2->setSwallowTouches(swallow);
-        app.tap(Vec2(205, 300));
+        harness.tap(Vec2(205, 300));
         EXPECT_EQ(above, (std::vector<TE>{TE::BEGAN, TE::ENDED}));
         EXPECT_EQ(below.empty(), swallow);
         b1->removeFromParent();
@@ -148,8 +138,8 @@ TEST_F(WidgetTouch, HandlerMayRemoveTheWidgetOrTurnItsTouchOff) {
         events.push_back(e);
         if (e == TE::ENDED) static_cast<Button*>(sender)->setTouchEnabled(false);
     });
-    app.tap(Vec2(200, 300));
-    app.tap(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
+    harness.tap(Vec2(200, 300));
     EXPECT_EQ(events, (std::vector<TE>{TE::BEGAN, TE::ENDED}));
 
     std::vector<TE> events2;
@@ -158,34 +148,34 @@ TEST_F(WidgetTouch, HandlerMayRemoveTheWidgetOrTurnItsTouchOff) {
         events2.push_back(e);
         static_cast<Node*>(sender)->removeFromParent();
     });
-    app.tap(Vec2(400, 500));
+    harness.tap(Vec2(400, 500));
     EXPECT_EQ(events2, std::vector<TE>{TE::BEGAN});
 }
 
 TEST_F(WidgetTouch, PressedLookShowsThePressedPictureOrZooms) {
     Button* b = Button::create();
-    b->loadTextureNormal(solidFrame(60, 30));
+    b->loadTextureNormal(wholeFrame(pooledSolidTexture(60, 30)));
     EXPECT_EQ(b->getContentSize(), Size(60, 30));
     b->setPosition(Vec2(300, 300));
     scene->addChild(b);
 
     // Without a pressed picture the normal one zooms while pressed.
     b->setPressedActionEnabled(true);
-    app.touchDown(Vec2(300, 300));
+    harness.touchDown(Vec2(300, 300));
     EXPECT_TRUE(b->getRendererNormal()->isVisible());
     EXPECT_FLOAT_EQ(b->getRendererNormal()->getScale(), 1.1f);
-    app.touchUp(Vec2(300, 300));
+    harness.touchUp(Vec2(300, 300));
     EXPECT_FLOAT_EQ(b->getRendererNormal()->getScale(), 1.0f);
 
-    b->loadTexturePressed(solidFrame(60, 30));
-    app.touchDown(Vec2(300, 300));
+    b->loadTexturePressed(wholeFrame(pooledSolidTexture(60, 30)));
+    harness.touchDown(Vec2(300, 300));
     EXPECT_TRUE(b->getRendererClicked()->isVisible());
     EXPECT_FALSE(b->getRendererNormal()->isVisible());
-    app.touchUp(Vec2(300, 300));
+    harness.touchUp(Vec2(300, 300));
     EXPECT_TRUE(b->getRendererNormal()->isVisible());
     EXPECT_FALSE(b->getRendererClicked()->isVisible());
 
-    b->loadTextureDisabled(solidFrame(60, 30));
+    b->loadTextureDisabled(wholeFrame(pooledSolidTexture(60, 30)));
     b->setEnabled(false);
     EXPECT_TRUE(b->getRendererDisabled()->isVisible());
     EXPECT_FALSE(b->getRendererNormal()->isVisible());
@@ -195,7 +185,7 @@ TEST_F(WidgetTouch, PressedLookShowsThePressedPictureOrZooms) {
 
 TEST_F(WidgetTouch, CheckBoxTogglesOnReleaseInside) {
     CheckBox* box = CheckBox::create();
-    box->loadTextureBackGround(solidFrame(50, 50));
+    box->loadTextureBackGround(wholeFrame(pooledSolidTexture(50, 50)));
     box->setPosition(Vec2(300, 300));
     scene->addChild(box);
     std::vector<std::string> log;
@@ -207,16 +197,16 @@ TEST_F(WidgetTouch, CheckBoxTogglesOnReleaseInside) {
         log.push_back(e == CheckBox::EventType::SELECTED ? "selected" : "unselected");
     });
 
-    app.tap(Vec2(300, 300));
+    harness.tap(Vec2(300, 300));
     EXPECT_TRUE(box->isSelected());
-    app.tap(Vec2(310, 290));
+    harness.tap(Vec2(310, 290));
     EXPECT_FALSE(box->isSelected());
     EXPECT_EQ(log, (std::vector<std::string>{"ended", "selected", "ended", "unselected"}));
 
     // Released outside: no change, no report.
-    app.touchDown(Vec2(300, 300));
-    app.touchMove(Vec2(500, 300));
-    app.touchUp(Vec2(500, 300));
+    harness.touchDown(Vec2(300, 300));
+    harness.touchMove(Vec2(500, 300));
+    harness.touchUp(Vec2(500, 300));
     EXPECT_FALSE(box->isSelected());
     EXPECT_EQ(log.size(), 4u);
 
@@ -238,26 +228,26 @@ TEST_F(WidgetTouch, ClippingParentHidesChildrenOutsideIt) {
     b->setPosition(Vec2(100, 50));  // half outside the panel, on its right
     b->addTouchEventListener([&](Ref*, TE e) { events.push_back(e); });
     panel->addChild(b);
-    app.tap(Vec2(230, 150));  // inside the button, outside the panel
+    harness.tap(Vec2(230, 150));  // inside the button, outside the panel
     EXPECT_TRUE(events.empty());
-    app.tap(Vec2(180, 150));
+    harness.tap(Vec2(180, 150));
     EXPECT_EQ(events, (std::vector<TE>{TE::BEGAN, TE::ENDED}));
 }
 
 TEST(Widgets, LoadingBarClampsItsPercent) {
-    Headless app;
+    Headless harness;
     LoadingBar* bar = LoadingBar::create();
     for (auto [in, out] :
          std::vector<std::pair<float, float>>{{50, 50}, {-3, 0}, {130, 100}, {0, 0}, {100, 100}}) {
         bar->setPercent(in);
         EXPECT_EQ(bar->getPercent(), out) << in;
     }
-    bar->loadTexture(solidFrame(200, 20));
+    bar->loadTexture(wholeFrame(pooledSolidTexture(200, 20)));
     EXPECT_EQ(bar->getContentSize(), Size(200, 20));
 }
 
 TEST(Widgets, ListViewPlacesItemsInOrderWithTheMargin) {
-    Headless app;
+    Headless harness;
     ListView* list = ListView::create();
     list->setContentSize(Size(200, 300));
     list->setItemsMargin(10);

@@ -1,5 +1,5 @@
 // The drawing surface: frame size, design resolution and how one is fitted into the other.
-#include "platform/View.h"
+#include "pixels/View.h"
 
 #include <algorithm>
 #include <new>

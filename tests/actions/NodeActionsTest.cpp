@@ -12,23 +12,22 @@
 #include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "support/Stage.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
 
-class NodeActions : public ::testing::Test {
+class NodeActions : public Stage {
 protected:
     void SetUp() override {
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        headless.step(1);
+        Stage::SetUp();
         root = scene;
         node = Node::create();
         root->addChild(node);
     }
 
-    Headless headless;
     Node* root = nullptr;
     Node* node = nullptr;  // held by the scene
 };
@@ -36,10 +35,10 @@ protected:
 TEST_F(NodeActions, MoveEndsExactlyOnItsTargetAfterItsTime) {
     node->setPosition(10, 10);
     node->runAction(MoveTo::create(0.3f, Vec2(100, 40)));
-    headless.step(17);
+    harness.step(17);
     EXPECT_NE(node->getPosition(), Vec2(100, 40));
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    headless.step(1);
+    harness.step(1);
     EXPECT_EQ(node->getPosition(), Vec2(100, 40));
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -49,12 +48,12 @@ TEST_F(NodeActions, AdvanceBySecondsLandsSequencesOnTime) {
     node->runAction(Sequence::create(
         {MoveBy::create(0.5f, Vec2(50, 0)), CallFunc::create([&] { log.push_back("moved"); }),
          DelayTime::create(0.7f), CallFunc::create([&] { log.push_back("waited"); })}));
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"moved"}));
     EXPECT_EQ(node->getPosition(), Vec2(50, 0));
-    headless.step(41);  // 0.7 s is 42 frames
+    harness.step(41);  // 0.7 s is 42 frames
     EXPECT_EQ(log.size(), 1u);
-    headless.step(1);
+    harness.step(1);
     EXPECT_EQ(log, (std::vector<std::string>{"moved", "waited"}));
 }
 
@@ -71,7 +70,7 @@ TEST_F(NodeActions, TagsFindAndStopActions) {
     EXPECT_EQ(node->getActionByTag(9112), bob.get());
     EXPECT_EQ(node->getActionByTag(777), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 4u);
-    headless.step(6);
+    harness.step(6);
 
     node->stopActionByTag(521);  // one of the two
     EXPECT_EQ(node->getNumberOfRunningActions(), 3u);
@@ -84,7 +83,7 @@ TEST_F(NodeActions, TagsFindAndStopActions) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 
     const float rotation = node->getRotation();
-    headless.step(6);
+    harness.step(6);
     EXPECT_EQ(node->getRotation(), rotation);  // the stopped rotation stays where it was
     EXPECT_LT(node->getOpacity(), 255);
 }
@@ -94,10 +93,10 @@ TEST_F(NodeActions, StoppingAllActionsCancelsPendingCalls) {
     node->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { ++calls; })}));
     node->runAction(RepeatForever::create(
         Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
-    headless.advance(0.25f);
+    harness.advance(0.25f);
     EXPECT_EQ(calls, 2);
     node->stopAllActions();
-    headless.advance(2.0f);
+    harness.advance(2.0f);
     EXPECT_EQ(calls, 2);
 }
 
@@ -107,7 +106,7 @@ TEST_F(NodeActions, ACallThatStopsTheNodesActionsCancelsTheRest) {
         Sequence::create({DelayTime::create(0.1f), CallFuncN::create([](Node* n) { n->stopAllActions(); }),
                           DelayTime::create(0.1f), CallFunc::create([&] { ++later; })}));
     node->runAction(Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++later; })}));
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_EQ(later, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -120,7 +119,7 @@ TEST_F(NodeActions, ACallMayRestartItsOwnNodeWithANewAction) {
             node->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create(again)}));
     };
     node->runAction(Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create(again)}));
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_EQ(rounds, 3);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
 }
@@ -128,9 +127,9 @@ TEST_F(NodeActions, ACallMayRestartItsOwnNodeWithANewAction) {
 TEST_F(NodeActions, RemovingTheNodeCancelsItsDelayedCall) {
     int calls = 0;
     node->runAction(Sequence::create({DelayTime::create(0.3f), CallFunc::create([&] { ++calls; })}));
-    headless.step(5);
+    harness.step(5);
     node->removeFromParent();
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_EQ(calls, 0);
 }
 
@@ -140,10 +139,10 @@ TEST_F(NodeActions, RemoveSelfThenCallbackLeavesTheNodeOffItsParent) {
     RefPtr<Node> keep(node);
     node->runAction(Sequence::create({EaseExponentialIn::create(MoveTo::create(0.6f, Vec2(-100, 0))),
                                       RemoveSelf::create(), CallFunc::create([&] { ++calls; })}));
-    headless.advance(0.6f);
+    harness.advance(0.6f);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getPosition(), Vec2(-100, 0));
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -157,7 +156,7 @@ TEST_F(NodeActions, RemoveSelfOfANodeOnlyItsParentHolds) {
                                     Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
                                                       CallFunc::create([&] { ++calls; }), Hide::create()})}));
     const std::size_t children = root->getChildrenCount();
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(root->getChildrenCount(), children - 1);
     EXPECT_EQ(calls, 1);
 }
@@ -166,23 +165,23 @@ TEST_F(NodeActions, RemovingWithoutCleanupKeepsActionsRunningAfterReparenting) {
     Node* other = Node::create();
     root->addChild(other);
     node->runAction(MoveBy::create(0.2f, Vec2(20, 0)));
-    headless.step(6);
+    harness.step(6);
     RefPtr<Node> keep(node);
     node->removeFromParentAndCleanup(false);
     other->addChild(node);
-    headless.step(6);
+    harness.step(6);
     EXPECT_EQ(node->getPosition(), Vec2(20, 0));
 }
 
 TEST_F(NodeActions, PausedActionsHoldStillAndResume) {
     node->runAction(MoveBy::create(0.2f, Vec2(20, 0)));
-    headless.step(6);
+    harness.step(6);
     node->pauseActions();
     const Vec2 held = node->getPosition();
-    headless.step(30);
+    harness.step(30);
     EXPECT_EQ(node->getPosition(), held);
     node->resumeActions();
-    headless.step(6);
+    harness.step(6);
     EXPECT_EQ(node->getPosition(), Vec2(20, 0));
 }
 
@@ -214,7 +213,7 @@ TEST_F(NodeActions, SimultaneousMovesOnOneNodeAddUp) {
         node->stopAllActions();
         node->setPosition(100, 100);
         for (const auto& make : c.actions) node->runAction(make());
-        headless.advance(0.5f);
+        harness.advance(0.5f);
         EXPECT_NEAR(node->getPositionX(), c.end.x, 1e-3) << c.name;
         EXPECT_NEAR(node->getPositionY(), c.end.y, 1e-3) << c.name;
     }
@@ -223,9 +222,9 @@ TEST_F(NodeActions, SimultaneousMovesOnOneNodeAddUp) {
 TEST_F(NodeActions, MovingTheNodeByHandDuringAMoveByCarriesOver) {
     node->setPosition(0, 0);
     node->runAction(MoveBy::create(0.2f, Vec2(20, 0)));
-    headless.step(6);
+    harness.step(6);
     node->setPosition(node->getPosition() + Vec2(0, 50));  // e.g. the game nudges it
-    headless.step(6);
+    harness.step(6);
     EXPECT_NEAR(node->getPositionX(), 20, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
 }
@@ -234,23 +233,23 @@ TEST_F(NodeActions, OneActionObjectCannotRunTwice) {
     RefPtr<MoveBy> move = MoveBy::create(0.2f, Vec2(20, 0));
     node->runAction(move);
     node->runAction(move);  // misuse: the second run is refused
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(node->getPosition(), Vec2(20, 0));
     // A clone runs on its own, elsewhere.
     Node* other = Node::create();
     root->addChild(other);
     other->runAction(move->clone());
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(other->getPosition(), Vec2(20, 0));
 }
 
 TEST_F(NodeActions, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {
     RefPtr<Node> loose = Node::create();
     loose->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
-    headless.step(10);
+    harness.step(10);
     EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
     root->addChild(loose);
-    headless.step(6);
+    harness.step(6);
     EXPECT_EQ(loose->getPosition(), Vec2(10, 0));
 }
 
@@ -265,9 +264,9 @@ TEST_F(NodeActions, NothingIsLeftBehind) {
                                                     RotateBy::create(0.1f, 30), CallFunc::create([] {})})));
         n->runAction(Spawn::create(
             {Repeat::create(JumpBy::create(0.1f, Vec2(), 10, 1), 3), TintTo::create(0.2f, 0, 0, 0)}));
-        headless.step(20);
+        harness.step(20);
         n->removeFromParent();
-        headless.step(2);
+        harness.step(2);
     }
     EXPECT_EQ(Ref::liveCount(), before);
 }

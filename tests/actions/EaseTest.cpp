@@ -4,11 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "ActionTestUtil.h"
+#include "ActionFixture.h"
 
 using namespace engine;
-using actiontest::DirectActionTest;
-using actiontest::kFrame;
 
 namespace {
 
@@ -114,9 +112,9 @@ TEST_P(EaseTable, EasedMoveFollowsTheCurveAndLandsExactly) {
     ASSERT_NE(e, nullptr);
     EXPECT_FLOAT_EQ(e->getDuration(), 0.5f);
     e->startWithTarget(node);
-    actiontest::stepFrames(e, 15);
+    stepFrames(e, 15);
     EXPECT_NEAR(node->getPositionX(), 0.1f + (200.7f - 0.1f) * c.curve(0.5f), 1e-2);
-    actiontest::stepFrames(e, 15);
+    stepFrames(e, 15);
     EXPECT_TRUE(e->isDone());
     EXPECT_EQ(node->getPosition(), Vec2(200.7f, -50.3f));
 }
@@ -130,7 +128,7 @@ TEST_P(EaseTable, CloneEasesTheSameWay) {
     EXPECT_NE(copy->getInnerAction(), e->getInnerAction());
     for (float t : {0.2f, 0.5f, 0.9f}) EXPECT_EQ(copy->ease(t), e->ease(t));
     RefPtr<Node> other = Node::create();
-    actiontest::startAndStep(copy, other, {0.25f});
+    startAndStep(copy, other, {0.25f});
     EXPECT_NEAR(other->getScale(), 1 + 2 * c.curve(0.5f), 1e-3);
 }
 

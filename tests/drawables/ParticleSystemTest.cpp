@@ -17,26 +17,13 @@
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/PlistText.h"
+#include "support/Stage.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
 using namespace testkit;
 
 namespace {
-
-std::vector<uint8_t> pngBytes(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = r;
-        rgba[i + 1] = g;
-        rgba[i + 2] = b;
-        rgba[i + 3] = 255;
-    }
-    RefPtr<Image> image(new Image());
-    image->release();  // RefPtr holds the only reference
-    EXPECT_TRUE(image->initWithRawData(rgba.data(), w, h, true));
-    return image->encodePNG(true);
-}
 
 // windowBits 31: gzip header, 15: zlib header.
 std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, int windowBits) {
@@ -98,23 +85,22 @@ std::map<std::string, std::string> steadyDefinition() {
             {"textureFileName", "dot.png"}};
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public Stage {
 protected:
     void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        headless.step();
-        dir.write("dot.png", pngBytes(4, 4, 255, 255, 255));
+        Stage::SetUp();
+        dir.write("dot.png", encodePng(4, 4, solid(Color4B(255, 255, 255, 255))));
     }
-    void TearDown() override { TextureCache::destroyInstance(); }
+    void TearDown() override {
+        TextureCache::destroyInstance();
+        Stage::TearDown();
+    }
 
     std::string writeDefinition(const std::map<std::string, std::string>& entries,
                                 const std::string& name = "effect.plist") {
         return dir.write(name, plistText(entries));
     }
 
-    Headless headless;
-    Scene* scene = nullptr;
     TempFolder dir;
 };
 
@@ -125,7 +111,7 @@ TEST_F(ParticleTest, EmitsAtMaxParticlesOverLifespan) {
     EXPECT_FLOAT_EQ(ps->getEmissionRate(), 50.0f);
     scene->addChild(ps);
     for (int seconds = 1; seconds <= 3; ++seconds) {
-        headless.advance(1.0f);
+        harness.advance(1.0f);
         const int expected = std::min(100, 50 * seconds);  // full after 2 s: old ones die as new come
         EXPECT_NEAR(ps->getParticleCount(), expected, 3) << "after " << seconds << " s";
     }
@@ -134,14 +120,14 @@ TEST_F(ParticleTest, EmitsAtMaxParticlesOverLifespan) {
 TEST_F(ParticleTest, StoppedSystemEmitsNoMoreAndItsParticlesDieOut) {
     ParticleSystem* ps = ParticleSystem::create(writeDefinition(steadyDefinition()));
     scene->addChild(ps);
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     const int before = ps->getParticleCount();
     ASSERT_GT(before, 40);
     ps->stopSystem();
     EXPECT_FALSE(ps->isActive());
     int last = before;
     for (int frame = 0; frame < 150; ++frame) {
-        headless.step();
+        harness.step();
         ASSERT_LE(ps->getParticleCount(), last) << "a stopped system emitted at frame " << frame;
         last = ps->getParticleCount();
     }
@@ -151,7 +137,7 @@ TEST_F(ParticleTest, StoppedSystemEmitsNoMoreAndItsParticlesDieOut) {
 
     ps->resetSystem();
     EXPECT_TRUE(ps->isActive());
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_NEAR(ps->getParticleCount(), 25, 2);
 }
 
@@ -161,9 +147,9 @@ TEST_F(ParticleTest, DurationEndsEmission) {
     ParticleSystem* ps = ParticleSystem::create(writeDefinition(def));
     EXPECT_FLOAT_EQ(ps->getDuration(), 0.5f);
     scene->addChild(ps);
-    headless.advance(0.45f);
+    harness.advance(0.45f);
     EXPECT_TRUE(ps->isActive());
-    headless.advance(0.1f);
+    harness.advance(0.1f);
     EXPECT_FALSE(ps->isActive());
     EXPECT_NEAR(ps->getParticleCount(), 25, 2);
 }
@@ -178,9 +164,9 @@ TEST_F(ParticleTest, AutoRemoveOnFinishTakesItOffItsParent) {
         RefPtr<ParticleSystem> ps(ParticleSystem::create(writeDefinition(def)));
         ps->setAutoRemoveOnFinish(autoRemove);
         holder->addChild(ps.get());
-        headless.advance(0.1f);
+        harness.advance(0.1f);
         EXPECT_GT(ps->getParticleCount(), 0);
-        headless.advance(0.8f);
+        harness.advance(0.8f);
         EXPECT_EQ(ps->getParticleCount(), 0);
         EXPECT_EQ(ps->getParent() == nullptr, autoRemove) << "autoRemove " << autoRemove;
         EXPECT_EQ(holder->getChildrenCount(), autoRemove ? 0u : 1u);
@@ -193,14 +179,14 @@ TEST_F(ParticleTest, AutoRemovedSystemIsFreedWhenNothingElseHoldsIt) {
     def["duration"] = "0.1";
     def["particleLifespan"] = "0.1";
     TextureCache::getInstance()->addImage(dir.file("dot.png"));  // the cache keeps it
-    headless.step();
+    harness.step();
     const std::size_t live = Ref::liveCount();
     ParticleSystem* ps = ParticleSystem::create(writeDefinition(def));
     ps->setAutoRemoveOnFinish(true);
     scene->addChild(ps);
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    headless.step();  // the release pool drains at the end of a frame
+    harness.step();  // the release pool drains at the end of a frame
     EXPECT_EQ(Ref::liveCount(), live);
 }
 
@@ -210,13 +196,13 @@ TEST_F(ParticleTest, ColoursChangedAtRunTimeApplyToNewParticles) {
     const Color4F red(1, 0, 0, 1), blue(0, 0, 1, 1);
     ps->setStartColor(red);
     ps->setEndColor(red);
-    headless.advance(0.2f);
+    harness.advance(0.2f);
     const int reds = ps->getParticleCount();
     ASSERT_GT(reds, 0);
     ps->setStartColor(blue);
     ps->setEndColor(Color4F(0, 0, 1, 0));
     EXPECT_TRUE(ps->getStartColor() == blue);
-    headless.advance(0.2f);
+    harness.advance(0.2f);
     const auto& particles = ps->getParticles();
     ASSERT_GT(int(particles.size()), reds);
     for (int i = 0; i < reds; ++i) {
@@ -396,10 +382,10 @@ TEST_F(ParticleTest, BadDefinitionsGiveAnEmptyInactiveSystemAndOneLogLine) {
         ASSERT_EQ(log.lines.size(), 1u) << c.name;
         EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
         scene->addChild(ps);
-        headless.advance(0.3f);
+        harness.advance(0.3f);
         EXPECT_EQ(ps->getParticleCount(), 0) << c.name;
         ps->resetSystem();  // restarting an empty system is harmless
-        headless.advance(0.3f);
+        harness.advance(0.3f);
         EXPECT_EQ(ps->getParticleCount(), 0) << c.name;
     }
     LogCapture log;
@@ -417,12 +403,12 @@ TEST_F(ParticleTest, MissingTextureIsLoggedOnceAndTheSystemStillRuns) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("nowhere.png"), std::string::npos);
     scene->addChild(ps);
-    headless.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_GT(ps->getParticleCount(), 0);
 }
 
 TEST_F(ParticleTest, EmbeddedTextureData) {
-    const auto png = pngBytes(6, 3, 10, 200, 30);
+    const auto png = encodePng(6, 3, solid(Color4B(10, 200, 30, 255)));
     struct Case {
         const char* name;
         std::string data;
@@ -465,10 +451,10 @@ TEST_F(ParticleTest, GravityModeMotion) {
     ps->setSpeed(100);
     ps->setGravity(Vec2(0, -50));
     scene->addChild(ps);
-    headless.step();
+    harness.step();
     ASSERT_EQ(ps->getParticleCount(), 1);
     const Vec2 start = ps->getParticles()[0].pos;
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     const Vec2 moved = ps->getParticles()[0].pos - start;
     EXPECT_NEAR(moved.x, 100.0f, 2.0f);
     EXPECT_NEAR(moved.y, -25.0f, 1.5f);  // ½ g t²
@@ -488,9 +474,9 @@ TEST_F(ParticleTest, RadialAndTangentialAcceleration) {
         ps->setRadialAccel(c.radial);
         ps->setTangentialAccel(c.tangential);
         scene->addChild(ps);
-        headless.step();
+        harness.step();
         const Vec2 a = ps->getParticles()[0].pos;
-        headless.advance(0.5f);
+        harness.advance(0.5f);
         const Vec2 b = ps->getParticles()[0].pos;
         EXPECT_GT(b.length(), a.length()) << c.radial << "/" << c.tangential;
         if (c.tangential != 0)
@@ -511,18 +497,18 @@ TEST_F(ParticleTest, RadiusModeSpiralsFromStartToEndRadius) {
     ps->setRotatePerSecond(90);
     ps->setAngle(0);
     scene->addChild(ps);
-    headless.step();
+    harness.step();
     ASSERT_EQ(ps->getParticleCount(), 1);
     const auto p0 = ps->getParticles()[0];
     EXPECT_NEAR(p0.pos.length(), 100.0f, 1.5f);
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     const auto p1 = ps->getParticles()[0];
     EXPECT_NEAR(p1.pos.length(), 50.0f, 1.5f);
     EXPECT_NEAR(radToDeg(p1.angle - p0.angle), 90.0f, 2.0f);
 
     ps->setEndRadius(ParticleSystem::START_RADIUS_EQUAL_TO_END_RADIUS);
     ps->resetSystem();
-    headless.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_NEAR(ps->getParticles()[0].pos.length(), 100.0f, 1e-3);
 }
 
@@ -535,8 +521,8 @@ TEST_F(ParticleTest, SizesAndSpinFollowTheirEndValues) {
     ps->setStartSpin(0);
     ps->setEndSpin(180);
     scene->addChild(ps);
-    headless.step();
-    headless.advance(1.0f);
+    harness.step();
+    harness.advance(1.0f);
     const auto& p = ps->getParticles()[0];
     EXPECT_NEAR(p.size, 25.0f, 0.6f);
     EXPECT_NEAR(p.rotation, 90.0f, 2.0f);
@@ -568,7 +554,7 @@ TEST_F(ParticleTest, PositionTypesWhenTheEmitterOrItsParentMoves) {
         ps->setPositionType(c.type);
         ps->setPosition(40, 50);
         parent->addChild(ps);
-        headless.step();
+        harness.step();
         ASSERT_EQ(ps->getParticleCount(), 5);
         ps->stopSystem();
         (c.moveParent ? static_cast<Node*>(parent) : static_cast<Node*>(ps))
@@ -600,7 +586,7 @@ TEST_F(ParticleTest, DrawnColourAndTextureChangeAtRunTime) {
     ps->setStartColor(Color4F(0, 0, 1, 1));
     ps->setEndColor(Color4F(0, 0, 1, 1));
     scene->addChild(ps);
-    headless.step();
+    harness.step();
     {
         Canvas canvas(40, 40);
         ps->visit(canvas.renderer, AffineTransform::IDENTITY);
@@ -615,7 +601,7 @@ TEST_F(ParticleTest, DrawnColourAndTextureChangeAtRunTime) {
     ps->setStartColor(Color4F(1, 1, 1, 1));
     ps->setEndColor(Color4F(1, 1, 1, 1));
     ps->resetSystem();
-    headless.step();
+    harness.step();
     {
         Canvas canvas(40, 40);
         ps->visit(canvas.renderer, AffineTransform::IDENTITY);
@@ -661,7 +647,7 @@ TEST_F(ParticleTest, ContentToolDefinitionsLoadAndEmit) {
         EXPECT_TRUE(log.lines.empty()) << file << ": " << (log.lines.empty() ? "" : log.lines[0]);
         ps->setPosition(100, 100);
         scene->addChild(ps);
-        headless.advance(0.25f);
+        harness.advance(0.25f);
         EXPECT_GT(ps->getParticleCount(), 0) << file;
         Canvas canvas(200, 200);
         scene->visit(canvas.renderer, AffineTransform::IDENTITY);

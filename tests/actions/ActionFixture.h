@@ -12,8 +12,6 @@
 #include "stage/Director.h"
 #include "scene/Node.h"
 
-namespace actiontest {
-
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Starts `a` on `node` and steps it by each dt in turn.
@@ -48,5 +46,3 @@ protected:
 private:
     std::size_t _liveBefore = 0;
 };
-
-}  // namespace actiontest

@@ -8,21 +8,16 @@
 #include "platform/Headless.h"
 #include "stage/Director.h"
 #include "scene/Scene.h"
+#include "support/Stage.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
 
-struct EventDispatch : ::testing::Test {
-    Headless app;
-    Scene* scene = nullptr;
+struct EventDispatch : Stage {
     std::vector<std::string> log;
 
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        app.step();
-    }
     EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
     Node* addNode(Node* parent, int z, const std::string& name) {
@@ -61,7 +56,7 @@ TEST_F(EventDispatch, NodesDrawnOnTopHearTouchesFirst) {
     Node* under = addNode(a, -1, "a.under");  // negative z: drawn before its parent
     for (Node* n : {a, b, c, child, under}) listen(n, false, false);
 
-    app.touchDown({10, 10});
+    harness.touchDown({10, 10});
     EXPECT_EQ(log, (Log{"b:began", "c:began", "a.child:began", "a:began", "a.under:began"}));
 }
 
@@ -71,7 +66,7 @@ TEST_F(EventDispatch, ReorderingChangesWhoHearsFirst) {
     listen(a, false, false);
     listen(b, false, false);
     a->setLocalZOrder(5);
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(log, (Log{"a:began", "b:began"}));
 }
 
@@ -94,9 +89,9 @@ TEST_F(EventDispatch, ClaimingAndSwallowing) {
         Node* top = addNode(scene, 1, "top");
         listen(bottom, true, false);
         listen(top, c.topClaims, c.topSwallows);
-        app.touchDown({1, 1});
-        app.touchMove({2, 2});
-        app.touchUp({3, 3});
+        harness.touchDown({1, 1});
+        harness.touchMove({2, 2});
+        harness.touchUp({3, 3});
         EXPECT_EQ(log, c.expected) << "claims=" << c.topClaims << " swallows=" << c.topSwallows;
     }
 }
@@ -110,9 +105,9 @@ TEST_F(EventDispatch, TouchCarriesStartPreviousAndLocation) {
         previous = t->getPreviousLocation();
         location = t->getLocation();
     };
-    app.touchDown({10, 20});
-    app.touchMove({15, 25});
-    app.touchMove({30, 40});
+    harness.touchDown({10, 20});
+    harness.touchMove({15, 25});
+    harness.touchMove({30, 40});
     EXPECT_EQ(start, Vec2(10, 20));
     EXPECT_EQ(previous, Vec2(15, 25));
     EXPECT_EQ(location, Vec2(30, 40));
@@ -126,12 +121,12 @@ TEST_F(EventDispatch, NodesOutsideTheRunningSceneOrPausedHearNothing) {
     listen(loose, false, false);
 
     n->pause();
-    app.touchDown({0, 0});
-    app.touchUp({0, 0});
+    harness.touchDown({0, 0});
+    harness.touchUp({0, 0});
     EXPECT_TRUE(log.empty());
 
     n->resume();
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(log, (Log{"n:began"}));
 }
 
@@ -140,11 +135,11 @@ TEST_F(EventDispatch, RemovedNodeStopsHearingAndDestroyedNodeIsForgotten) {
     listen(n, true, false);
     n->retain();
     n->removeFromParent();
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_TRUE(log.empty());
     n->release();  // destroyed: its listener goes with it
-    app.step();
-    app.touchUp({0, 0});
+    harness.step();
+    harness.touchUp({0, 0});
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
 }
 
@@ -159,7 +154,7 @@ TEST_F(EventDispatch, FixedPrioritiesAroundSceneGraphListeners) {
         };
         dispatcher()->addEventListenerWithFixedPriority(l, p);
     }
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(log, (Log{"-10", "-3", "node:began", "1", "5"}));
 }
 
@@ -175,11 +170,11 @@ TEST_F(EventDispatch, ListenersAddedOrRemovedDuringDispatch) {
         listen(c, false, false);                // c hears only the next touch
         return false;
     };
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(log, (Log{"a:began"}));
-    app.touchUp({0, 0});
+    harness.touchUp({0, 0});
     log.clear();
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(log, (Log{"c:began", "a:began"}));
 }
 
@@ -193,17 +188,17 @@ TEST_F(EventDispatch, DisabledDispatcherDropsInputButNotCustomEvents) {
     dispatcher()->addEventListenerWithFixedPriority(kl, 1);
 
     dispatcher()->setEnabled(false);
-    app.touchDown({0, 0});
-    app.backKey();
+    harness.touchDown({0, 0});
+    harness.backKey();
     dispatcher()->dispatchCustomEvent("ping");
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(keys, 0);
     EXPECT_EQ(custom, 1);
 
     dispatcher()->setEnabled(true);
-    app.touchUp({0, 0});
-    app.touchDown({0, 0});
-    app.backKey();
+    harness.touchUp({0, 0});
+    harness.touchDown({0, 0});
+    harness.backKey();
     EXPECT_EQ(log, (Log{"n:began"}));
     EXPECT_EQ(keys, 1);
 }
@@ -235,7 +230,7 @@ TEST_F(EventDispatch, BackKeyPressAndRelease) {
     kl->onKeyPressed = [&](KeyCode k, Event*) { keys.push_back({k, true}); };
     kl->onKeyReleased = [&](KeyCode k, Event*) { keys.push_back({k, false}); };
     dispatcher()->addEventListenerWithFixedPriority(kl, 1);
-    app.backKey();
+    harness.backKey();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], std::make_pair(KeyCode::Back, true));
     EXPECT_EQ(keys[1], std::make_pair(KeyCode::Back, false));
@@ -247,21 +242,21 @@ TEST_F(EventDispatch, AccelerometerSamplesOnlyWhileTheSensorIsOn) {
     auto* l = EventListenerAcceleration::create([&](Acceleration* a, Event*) { xs.push_back(a->x); });
     dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     InputQueue::instance().setAccelerometerEnabled(false);
-    app.tilt(0.5, 0, -1);
+    harness.tilt(0.5, 0, -1);
     EXPECT_TRUE(xs.empty());
     InputQueue::instance().setAccelerometerEnabled(true);
-    app.tilt(0.25, 0, -1);
+    harness.tilt(0.25, 0, -1);
     EXPECT_EQ(xs, (std::vector<double>{0.25}));
 }
 
 TEST_F(EventDispatch, EndWithoutStartAndDoubleStartAreHarmless) {
     Node* n = addNode(scene, 0, "n");
     listen(n, true, false);
-    app.touchUp({0, 0});
-    app.touchMove({0, 0});
+    harness.touchUp({0, 0});
+    harness.touchMove({0, 0});
     EXPECT_TRUE(log.empty());
-    app.touchDown({0, 0});
-    app.touchDown({1, 1});  // the first release was lost: the old touch is cancelled
+    harness.touchDown({0, 0});
+    harness.touchDown({1, 1});  // the first release was lost: the old touch is cancelled
     EXPECT_EQ(log, (Log{"n:began", "n:cancelled", "n:began"}));
 }
 
@@ -282,12 +277,12 @@ TEST_F(EventDispatch, ListenerRemovedAndAddedAgainDuringDispatchHearsOnce) {
         ++moves;
         return false;
     };
-    app.touchDown({0, 0});
-    app.touchUp({0, 0});
+    harness.touchDown({0, 0});
+    harness.touchUp({0, 0});
     const std::size_t listeners = dispatcher()->getListenerCount();
     la->onTouchBegan = [](Touch*, Event*) { return false; };
     moves = 0;
-    app.touchDown({0, 0});
+    harness.touchDown({0, 0});
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(dispatcher()->getListenerCount(), listeners);
 }

@@ -7,8 +7,6 @@
 
 #include "common/BaseStepLayer.h"
 
-namespace shelltest {
-
 class ProbeStep : public BaseStepLayer {
     DYN_DECLARE_CLASS(ProbeStep)
 
@@ -37,5 +35,3 @@ public:
     int backs = 0;
     int backAnswer = -1;  // -1: the base behaviour; 0 / 1: return false / true
 };
-
-}  // namespace shelltest

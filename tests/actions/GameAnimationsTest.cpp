@@ -1,10 +1,8 @@
 // The animation shapes the game's screens build from actions (wobbles, squashes, prompt
 // loops, progress-driven turns): their lengths, turning points and end states come out exactly.
-#include "ActionTestUtil.h"
+#include "ActionFixture.h"
 
 using namespace engine;
-using actiontest::DirectActionTest;
-using actiontest::kFrame;
 
 namespace {
 
@@ -56,10 +54,10 @@ TEST_F(GameAnimations, SquashLoopComesBackToRestEveryRound) {
                           ScaleTo::create(0.2f, 1, 1)}));
     squash->startWithTarget(node);
     for (int round = 0; round < 5; ++round) {
-        actiontest::stepFrames(squash, 12);
+        stepFrames(squash, 12);
         EXPECT_EQ(node->getScaleX(), 1.08f) << round;
         EXPECT_EQ(node->getScaleY(), 0.9f) << round;
-        actiontest::stepFrames(squash, 24);
+        stepFrames(squash, 24);
         EXPECT_EQ(node->getScaleX(), 1.0f) << round;
         EXPECT_EQ(node->getScaleY(), 1.0f) << round;
     }
@@ -83,9 +81,9 @@ TEST_F(GameAnimations, BobLoopReturnsToItsStartEveryRound) {
         Sequence::create({MoveBy::create(0.35f, Vec2(0, 10)), MoveBy::create(0.35f, Vec2(0, -10))}));
     bob->startWithTarget(node);
     for (int round = 1; round <= 10; ++round) {
-        actiontest::stepFrames(bob, 21);
+        stepFrames(bob, 21);
         EXPECT_NEAR(node->getPositionY(), 210, 1e-3) << round;
-        actiontest::stepFrames(bob, 21);
+        stepFrames(bob, 21);
         EXPECT_NEAR(node->getPositionY(), 200, 1e-3) << round;
     }
 }
@@ -102,10 +100,10 @@ TEST_F(GameAnimations, MoveAndHidePromptLoop) {
     prompt->step(kFrame);
     for (int round = 0; round < 3; ++round) {
         EXPECT_TRUE(node->isVisible()) << round;
-        actiontest::stepFrames(prompt, 47);  // 0.8 s is 48 frames: the move ends, the hand hides
+        stepFrames(prompt, 47);  // 0.8 s is 48 frames: the move ends, the hand hides
         EXPECT_FALSE(node->isVisible()) << round;
         EXPECT_EQ(node->getPosition(), to) << round;
-        actiontest::stepFrames(prompt, 161);  // a round is 3.5 s, 210 frames
+        stepFrames(prompt, 161);  // a round is 3.5 s, 210 frames
         EXPECT_FALSE(node->isVisible()) << round;
         prompt->step(kFrame);  // the next round starts in the frame the wait ends
         EXPECT_TRUE(node->isVisible()) << round;

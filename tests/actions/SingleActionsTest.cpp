@@ -4,12 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "ActionTestUtil.h"
+#include "ActionFixture.h"
 
 using namespace engine;
-using actiontest::DirectActionTest;
-using actiontest::framesFor;
-using actiontest::kFrame;
 
 namespace {
 
@@ -201,9 +198,9 @@ TEST_P(IntervalTable, FramesReachMidpointAndLandExactlyOnTime) {
     EXPECT_FLOAT_EQ(a->getDuration(), c.duration);
     const int frames = framesFor(c.duration);
     a->startWithTarget(node);
-    actiontest::stepFrames(a, frames / 2);
+    stepFrames(a, frames / 2);
     expectNear(c.probe(node), c.mid, "midpoint");
-    actiontest::stepFrames(a, frames / 2 - 1);
+    stepFrames(a, frames / 2 - 1);
     EXPECT_FALSE(a->isDone()) << "one frame early";
     a->step(kFrame);
     EXPECT_TRUE(a->isDone());
@@ -214,7 +211,7 @@ TEST_P(IntervalTable, OneStepOfTheWholeDurationLandsExactly) {
     const IntervalCase& c = GetParam();
     c.setup(node);
     FiniteTimeAction* a = c.make();
-    actiontest::startAndStep(a, node, {c.duration});
+    startAndStep(a, node, {c.duration});
     EXPECT_TRUE(a->isDone());
     EXPECT_EQ(c.probe(node), c.end);
 }
@@ -239,12 +236,12 @@ TEST_P(IntervalTable, CloneRunsTheSameWayOnAnotherNode) {
     c.setup(other);
     FiniteTimeAction* a = c.make();
     a->startWithTarget(node);
-    actiontest::stepFrames(a, 3);  // the original is part way through when it is cloned
+    stepFrames(a, 3);  // the original is part way through when it is cloned
     FiniteTimeAction* copy = a->clone();
     ASSERT_NE(copy, nullptr);
     EXPECT_FLOAT_EQ(copy->getDuration(), c.duration);
     copy->startWithTarget(other);
-    actiontest::stepFrames(copy, framesFor(c.duration));
+    stepFrames(copy, framesFor(c.duration));
     EXPECT_TRUE(copy->isDone());
     EXPECT_EQ(c.probe(other), c.end);
     EXPECT_FALSE(a->isDone());
@@ -277,13 +274,13 @@ TEST_F(InstantActions, ActInTheirFirstStep) {
         FiniteTimeAction* a = c.make();
         ASSERT_NE(a, nullptr) << c.name;
         EXPECT_EQ(a->getDuration(), 0.0f) << c.name;
-        actiontest::startAndStep(a, node, {kFrame});
+        startAndStep(a, node, {kFrame});
         EXPECT_TRUE(a->isDone()) << c.name;
         EXPECT_TRUE(c.check(node)) << c.name;
         FiniteTimeAction* copy = a->clone();
         node->setVisible(true);
         node->setPosition(0, 0);
-        actiontest::startAndStep(copy, node, {0.0f});
+        startAndStep(copy, node, {0.0f});
         EXPECT_TRUE(c.check(node)) << c.name << " (clone, zero step)";
     }
 }
@@ -293,11 +290,11 @@ TEST_F(InstantActions, CallFuncCallsOnceAndCallFuncNGetsTheNode) {
     Node* seen = nullptr;
     auto* f = CallFunc::create([&] { ++calls; });
     auto* fn = CallFuncN::create([&](Node* n) { seen = n; });
-    actiontest::startAndStep(f, node, {kFrame});
-    actiontest::startAndStep(fn, node, {kFrame});
+    startAndStep(f, node, {kFrame});
+    startAndStep(fn, node, {kFrame});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, node.get());
-    actiontest::startAndStep(f->clone(), node, {kFrame});
+    startAndStep(f->clone(), node, {kFrame});
     EXPECT_EQ(calls, 2);
 }
 
@@ -306,19 +303,19 @@ TEST_F(InstantActions, NullFunctionsDoNothing) {
     auto* fn = CallFuncN::create(nullptr);
     ASSERT_NE(f, nullptr);
     ASSERT_NE(fn, nullptr);
-    actiontest::startAndStep(f, node, {kFrame});
-    actiontest::startAndStep(fn, node, {kFrame});
+    startAndStep(f, node, {kFrame});
+    startAndStep(fn, node, {kFrame});
     EXPECT_TRUE(f->isDone());
 }
 
 TEST_F(InstantActions, RemoveSelfTakesTheNodeOffItsParent) {
     RefPtr<Node> parent = Node::create();
     parent->addChild(node);
-    actiontest::startAndStep(RemoveSelf::create(false), node, {kFrame});
+    startAndStep(RemoveSelf::create(false), node, {kFrame});
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     // A node that has no parent any more: nothing happens.
-    actiontest::startAndStep(RemoveSelf::create(), node, {kFrame});
+    startAndStep(RemoveSelf::create(), node, {kFrame});
     EXPECT_EQ(node->getParent(), nullptr);
 }
 
@@ -345,7 +342,7 @@ TEST_F(OddArguments, NegativeOrNonFiniteDurationsBecomeZeroAndFinishAtOnce) {
         MoveTo* a = MoveTo::create(d, Vec2(5, 5));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->getDuration(), 0.0f);
-        actiontest::startAndStep(a, node, {kFrame});
+        startAndStep(a, node, {kFrame});
         EXPECT_TRUE(a->isDone());
         EXPECT_EQ(node->getPosition(), Vec2(5, 5));
     }
@@ -354,11 +351,11 @@ TEST_F(OddArguments, NegativeOrNonFiniteDurationsBecomeZeroAndFinishAtOnce) {
 TEST_F(OddArguments, ZeroDurationActionsApplyTheirEndStateInOneStep) {
     node->setRotation(15);
     auto* r = RotateBy::create(0, 60);
-    actiontest::startAndStep(r, node, {0.0f});
+    startAndStep(r, node, {0.0f});
     EXPECT_TRUE(r->isDone());
     EXPECT_FLOAT_EQ(node->getRotation(), 75);
     auto* s = ScaleTo::create(0, 0.3f);
-    actiontest::startAndStep(s, node, {kFrame});
+    startAndStep(s, node, {kFrame});
     EXPECT_FLOAT_EQ(node->getScale(), 0.3f);
 }
 
@@ -383,7 +380,7 @@ TEST_F(OddArguments, NegativeJumpCountMeansNoJumpHeight) {
     auto* j = JumpBy::create(0.2f, Vec2(10, 0), 100, -3);
     ASSERT_NE(j, nullptr);
     j->startWithTarget(node);
-    actiontest::stepFrames(j, 6);
+    stepFrames(j, 6);
     EXPECT_NEAR(node->getPositionY(), 0, 1e-4);
     EXPECT_NEAR(node->getPositionX(), 5, 1e-4);
 }

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/PlistText.h"
+#include "support/Stage.h"
 #include "support/TempFolder.h"
 
 using namespace engine;
@@ -43,19 +44,15 @@ std::vector<Vec2> vertices(const GridBase* g) {
     return v;
 }
 
-class NodeGridTest : public ::testing::Test {
+class NodeGridTest : public Stage {
 protected:
     void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        headless.step();
+        Stage::SetUp();
         grid = NodeGrid::create();
         grid->setPosition(100, 200);
         grid->addChild(Board::create(Size(200, 160)));
         scene->addChild(grid);
     }
-    Headless headless;
-    Scene* scene = nullptr;
     NodeGrid* grid = nullptr;
 };
 
@@ -63,7 +60,7 @@ TEST_F(NodeGridTest, LiquidWaveMovesPausesResumesAndStops) {
     auto* wave = RepeatForever::create(Liquid::create(4.0f, Size(4, 4), 8, 7.0f));
     wave->setTag(2100);
     grid->runAction(wave);
-    headless.step(10);
+    harness.step(10);
     GridBase* g = grid->getGrid();
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->isActive());
@@ -82,15 +79,15 @@ TEST_F(NodeGridTest, LiquidWaveMovesPausesResumesAndStops) {
 
     grid->pauseActions();
     const auto held = vertices(g);
-    headless.step(20);
+    harness.step(20);
     EXPECT_EQ(vertices(g), held) << "paused: the mesh holds still but stays displaced";
     EXPECT_GT(g->maxDisplacement(), 0.0f);
 
     grid->resumeActions();
-    headless.step(3);
+    harness.step(3);
     EXPECT_NE(vertices(g), held);
 
-    headless.advance(5.0f);  // past the first 4 s: the repeat goes on
+    harness.advance(5.0f);  // past the first 4 s: the repeat goes on
     EXPECT_TRUE(g->isActive());
     EXPECT_GT(g->maxDisplacement(), 0.0f);
     EXPECT_EQ(grid->getGrid(), g) << "each repeat reuses the mesh";
@@ -108,7 +105,7 @@ TEST_F(NodeGridTest, WavesDirections) {
     for (const Case& c : cases) {
         auto* wave = Waves::create(2.0f, Size(5, 3), 2, 10.0f, c.horizontal, c.vertical);
         grid->runAction(wave);
-        headless.step(7);
+        harness.step(7);
         GridBase* g = grid->getGrid();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->getCellsX(), 5);
@@ -122,7 +119,7 @@ TEST_F(NodeGridTest, WavesDirections) {
         EXPECT_EQ(dx > 0.1f, c.vertical) << c.horizontal << c.vertical;
         EXPECT_EQ(dy > 0.1f, c.horizontal) << c.horizontal << c.vertical;
         EXPECT_LE(std::max(dx, dy), 10.0f + 1e-3f);
-        headless.advance(2.5f);  // the action ends: flat and off
+        harness.advance(2.5f);  // the action ends: flat and off
         EXPECT_FALSE(g->isActive());
         EXPECT_FLOAT_EQ(g->maxDisplacement(), 0.0f);
     }
@@ -135,7 +132,7 @@ TEST_F(NodeGridTest, DrawingThroughTheGrid) {
 
     auto* still = Waves::create(4.0f, Size(4, 4), 1, 0.0f, true, true);  // a grid that does not move
     grid->runAction(still);
-    headless.step(2);
+    harness.step(2);
     ASSERT_TRUE(grid->getGrid() && grid->getGrid()->isActive());
     scene->visit(flat.renderer, AffineTransform::IDENTITY);
     int maxDiff = 0;
@@ -149,7 +146,7 @@ TEST_F(NodeGridTest, DrawingThroughTheGrid) {
     grid->stopAllActions();
 
     grid->runAction(Waves::create(4.0f, Size(4, 4), 2, 7.0f, false, true));
-    headless.step(12);
+    harness.step(12);
     scene->visit(waved.renderer, AffineTransform::IDENTITY);
     long changed = 0;
     for (int y = 0; y < 240; ++y)
@@ -164,13 +161,13 @@ TEST_F(NodeGridTest, GridActionsOnOtherNodesAndEarlyDestruction) {
     Node* plainNode = Node::create();
     scene->addChild(plainNode);
     plainNode->runAction(Liquid::create(1.0f, Size(4, 4), 2, 5.0f));
-    headless.step(5);  // nothing to deform: nothing happens
+    harness.step(5);  // nothing to deform: nothing happens
     plainNode->removeFromParent();
 
     grid->runAction(RepeatForever::create(Waves::create(1.0f, Size(3, 3), 2, 5.0f, true, true)));
-    headless.step(3);
+    harness.step(3);
     grid->removeFromParent();  // destroyed with its action still running
-    headless.step(3);
+    harness.step(3);
 
     EXPECT_EQ(Liquid::create(1.0f, Size(0, 0), 2, 5.0f)->getGridSize(), Size(1, 1));
     EXPECT_EQ(GridBase::create(0, 4, Rect(0, 0, 10, 10)), nullptr);
@@ -181,14 +178,14 @@ TEST_F(NodeGridTest, FixedGridRectAndEmptyContent) {
     NodeGrid* fixed = NodeGrid::create(Rect(-50, -50, 100, 100));
     scene->addChild(fixed);
     fixed->runAction(Liquid::create(1.0f, Size(2, 2), 1, 3.0f));
-    headless.step(2);
+    harness.step(2);
     ASSERT_NE(fixed->getGrid(), nullptr);
     EXPECT_TRUE(fixed->getGrid()->getGridRect() == Rect(-50, -50, 100, 100));
 
     NodeGrid* empty = NodeGrid::create();
     scene->addChild(empty);
     empty->runAction(Liquid::create(1.0f, Size(2, 2), 1, 3.0f));
-    headless.step(2);
+    harness.step(2);
     ASSERT_NE(empty->getGrid(), nullptr);
     EXPECT_GT(empty->getGrid()->getGridRect().size.width, 0) << "no content: the visible screen";
     Canvas canvas(64, 64);

@@ -1,7 +1,7 @@
 // SDL2_mixer playback. Effects are decoded once per file and kept until unloaded; each playing
 // effect owns one mixer channel (more are allocated when all are busy). Pitch is not supported
 // by the mixer and plays as 1.
-#include "audio/SdlMixerAudioBackend.h"
+#include "SdlMixerAudioBackend.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -8,19 +8,17 @@
 #include "common/CMVisibleRect.h"
 #include "common/TramaHelper.h"
 #include "engine.h"
+#include "support/Stage.h"
 
 using namespace engine;
+using namespace testkit;
 
 namespace {
 
-struct Screen : ::testing::Test {
-    Headless app{Size(640, 960)};
-    Scene* scene = nullptr;
+struct Screen : Stage {
     void SetUp() override {
         CMVisibleRect::setupVisibleRect(640, 960);
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        app.step();
+        Stage::SetUp();
     }
     Node* box(Node* parent, const Vec2& at, const Size& size = Size(100, 50)) {
         Node* n = Node::create();
@@ -64,9 +62,9 @@ TEST_F(Screen, ShowBackInOutArrivesOnTimeAndCallsBack) {
     ActionHelper::showBackInOut(
         n, Vec2(320, 480), 0, [&] { ++called; }, 0.9f);
     EXPECT_GT(n->getPositionY(), 960.f);
-    app.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_EQ(called, 0);
-    app.advance(0.45f);
+    harness.advance(0.45f);
     EXPECT_EQ(called, 1);
     EXPECT_NEAR(n->getPositionX(), 320, 1e-3);
     EXPECT_NEAR(n->getPositionY(), 480, 1e-3);
@@ -98,13 +96,13 @@ TEST_F(Screen, EveryEdgeSlideStartsOutsideArrivesOnTimeAndCallsBackOnce) {
             EXPECT_TRUE(outside.getMaxX() <= eps || outside.getMinX() >= 640 - eps ||
                         outside.getMaxY() <= eps || outside.getMinY() >= 960 - eps)
                 << c.name << " direction " << direction;
-            app.advance(0.7f);
+            harness.advance(0.7f);
             EXPECT_EQ(called, 0) << c.name << " direction " << direction;
-            app.advance(0.15f);
+            harness.advance(0.15f);
             EXPECT_EQ(called, 1) << c.name << " direction " << direction;
             EXPECT_NEAR(n->getPositionX(), target.x, 1e-3) << c.name << " direction " << direction;
             EXPECT_NEAR(n->getPositionY(), target.y, 1e-3) << c.name << " direction " << direction;
-            app.advance(1.0f);
+            harness.advance(1.0f);
             EXPECT_EQ(called, 1) << c.name << " direction " << direction;
             n->removeFromParent();
         }
@@ -125,7 +123,7 @@ TEST_F(Screen, PromptLoopsPassThroughTheirStepsAndRepeat) {
                           {1.2f, NAN, 1.0f, 1.0f},  {1.4f, 100, NAN, NAN}};
     float now = 0;
     for (const auto& s : steps) {
-        app.advance(s.at - now);
+        harness.advance(s.at - now);
         now = s.at;
         if (!std::isnan(s.bobY)) {
             EXPECT_NEAR(bob->getPositionY(), s.bobY, 0.5f) << "at " << s.at;
@@ -143,18 +141,18 @@ TEST_F(Screen, BezierDemonstrationArcsOverTheHigherEndAndFadesBetweenRounds) {
     const Vec2 from(100, 200), to(300, 100);
     ActionHelper::runBezierMoveHideAction(hand, from, to, 1.0f);
     EXPECT_TRUE(hand->isVisible());
-    app.step();
+    harness.step();
     EXPECT_EQ(hand->getOpacity(), 255);
-    app.advance(0.5f - 1.0f / 60);
+    harness.advance(0.5f - 1.0f / 60);
     // Both control points at ((100 + 300) / 2, max(200, 100) + 160): halfway is 3/4 of the way up.
     const Vec2 c(200, 360);
     const Vec2 half = from * 0.125f + c * 0.75f + to * 0.125f;
     EXPECT_NEAR(hand->getPositionX(), half.x, 2.0f);
     EXPECT_NEAR(hand->getPositionY(), half.y, 2.0f);
-    app.advance(0.55f);
+    harness.advance(0.55f);
     EXPECT_NEAR(hand->getPositionX(), to.x, 1e-3);
     EXPECT_EQ(hand->getOpacity(), 0);
-    app.advance(2.7f);  // the next round starts back at `from`
+    harness.advance(2.7f);  // the next round starts back at `from`
     EXPECT_EQ(hand->getOpacity(), 255);
     EXPECT_LT(hand->getPositionX(), 120);
 }
@@ -165,13 +163,13 @@ TEST_F(Screen, HideToTheLeftRemovesAndCallsBackOnce) {
     int called = 0;
     ActionHelper::hide(
         n, 2, [&] { ++called; }, true, 0.6f);
-    app.advance(0.3f);
+    harness.advance(0.3f);
     EXPECT_EQ(n->getParent(), scene);
-    app.advance(0.35f);
+    harness.advance(0.35f);
     EXPECT_EQ(n->getParent(), nullptr);
     EXPECT_EQ(called, 1);
     EXPECT_NEAR(n->getPositionX(), -50, 1e-3);
-    app.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_EQ(called, 1);
     n->release();
 }
@@ -181,19 +179,19 @@ TEST_F(Screen, DelayFuncIsCancelledWithTheNodesActions) {
     int called = 0;
     ActionHelper::delayFunc(0.5f, n, [&] { ++called; });
     ActionHelper::delayFunc(0.5f, n, nullptr);  // an empty callback adds no step and no crash
-    app.advance(0.4f);
+    harness.advance(0.4f);
     n->stopAllActions();
-    app.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_EQ(called, 0);
     ActionHelper::delayFunc(0.5f, n, [&] { ++called; });
-    app.advance(0.55f);
+    harness.advance(0.55f);
     EXPECT_EQ(called, 1);
 }
 
 TEST_F(Screen, ScaleButtonWobbleEndsAtPointNineNine) {
     Node* n = box(scene, Vec2(0, 0));
     n->runAction(ActionHelper::getScaleBtnAction());
-    app.advance(0.59f);
+    harness.advance(0.59f);
     EXPECT_FLOAT_EQ(n->getScaleX(), 0.99f);
     EXPECT_FLOAT_EQ(n->getScaleY(), 1.0f);
 }
@@ -202,22 +200,22 @@ TEST_F(Screen, ShakeReturnsHomeAndRoteWobbleEndsUpright) {
     Node* n = box(scene, Vec2(50, 60));
     n->runAction(ActionHelper::createShakeAction(4, 0.05f));
     n->runAction(ActionHelper::createRoteAction(10, 0.1f));
-    app.advance(0.35f);
+    harness.advance(0.35f);
     EXPECT_NEAR(n->getPositionX(), 50, 1e-3);
     EXPECT_NEAR(n->getPositionY(), 60, 1e-3);
-    app.advance(0.5f);
+    harness.advance(0.5f);
     EXPECT_NEAR(n->getRotation(), 0, 1e-3);
 }
 
 TEST_F(Screen, MoveHideRepeatsEvery2Point7SecondsAfterTheMove) {
     Node* hand = box(scene, Vec2(0, 0));
     ActionHelper::runMoveHideAction(hand, Vec2(10, 10), Vec2(110, 10), 1.0f);
-    app.step();
+    harness.step();
     EXPECT_TRUE(hand->isVisible());
-    app.advance(1.0f);
+    harness.advance(1.0f);
     EXPECT_FALSE(hand->isVisible());
     EXPECT_NEAR(hand->getPositionX(), 110, 1e-3);
-    app.advance(2.75f);  // next round started
+    harness.advance(2.75f);  // next round started
     EXPECT_TRUE(hand->isVisible());
     EXPECT_LT(hand->getPositionX(), 20);
 }
@@ -230,7 +228,7 @@ TEST_F(Screen, BezierEntranceStartsBelowTheCorner) {
     n->stopAllActions();
     ActionHelper::showBezier(n, Vec2(300, 400), 3, nullptr, 1.0f);
     EXPECT_NEAR(n->getPositionX(), 640 + 50, 1e-3);
-    app.advance(1.05f);
+    harness.advance(1.05f);
     EXPECT_NEAR(n->getPositionX(), 300, 1e-3);
     EXPECT_NEAR(n->getPositionY(), 400, 1e-3);
 }
@@ -239,12 +237,12 @@ TEST_F(Screen, TitleBobsAfterArrivalAndLeavesOnTheFirstTouch) {
     Node* title = box(scene, Vec2(320, 800));
     title->retain();
     ActionHelper::showTitle(title, 0);
-    app.advance(0.95f);
+    harness.advance(0.95f);
     EXPECT_NEAR(title->getPositionY(), 800, 1e-3);
     EXPECT_NE(title->getActionByTag(ActionHelper::titleActionTag), nullptr);
-    app.tap(Vec2(10, 10));
+    harness.tap(Vec2(10, 10));
     EXPECT_EQ(title->getActionByTag(ActionHelper::titleActionTag), nullptr);
-    app.advance(0.65f);
+    harness.advance(0.65f);
     EXPECT_EQ(title->getParent(), nullptr);
     title->release();
 }
@@ -318,7 +316,7 @@ TEST_F(Screen, EntrancesToTheNodesOwnPositionArriveThere) {
     ActionHelper::showBezier(a, a->getPosition(), 2, nullptr, 1.0f);
     Node* b = box(scene, Vec2(200, 500));
     ActionHelper::showBackInOut(b, b->getPosition(), 3, nullptr, 0.9f);
-    app.advance(1.05f);
+    harness.advance(1.05f);
     EXPECT_NEAR(a->getPositionX(), 300, 1e-3);
     EXPECT_NEAR(a->getPositionY(), 400, 1e-3);
     EXPECT_NEAR(b->getPositionX(), 200, 1e-3);

@@ -1,8 +1,6 @@
-#include "StepKit.h"
+#include "ProbeStep.h"
 
 #include "common/SoundPlayer.h"
-
-namespace shelltest {
 
 DYN_DEFINE_CLASS(ProbeStep)
 std::string ProbeStep::nextFile = "ShellStep.csb";
@@ -10,5 +8,3 @@ std::string ProbeStep::nextFile = "ShellStep.csb";
 void ProbeStep::startLoop(const std::string& path) {
     loopSoundId = SoundPlayer::getInstance()->playEffectLoop(path);
 }
-
-}  // namespace shelltest

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ActionTestUtil.h"
+#include "ActionFixture.h"
 
 using namespace engine;
-using actiontest::DirectActionTest;
-using actiontest::framesFor;
-using actiontest::kFrame;
 
 namespace {
 
@@ -34,7 +31,7 @@ TEST_F(Composition, SequenceHandsLeftoverTimeToTheNextMember) {
     for (const Case& c : cases) {
         node->setPosition(0, 0);
         auto* s = Sequence::create({MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(0, 10))});
-        actiontest::startAndStep(s, node, c.steps);
+        startAndStep(s, node, c.steps);
         EXPECT_NEAR(node->getPositionX(), c.expected.x, 1e-4) << c.steps.size() << " steps";
         EXPECT_NEAR(node->getPositionY(), c.expected.y, 1e-4) << c.steps.size() << " steps";
         EXPECT_EQ(s->isDone(), c.done);
@@ -48,11 +45,11 @@ TEST_F(Composition, SequenceOfFramesEndsExactlyOnTheFrameItsTimeIsUp) {
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->getDuration(), 1.8f);
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 18);
+    stepFrames(s, 18);
     EXPECT_EQ(node->getPosition(), Vec2(30, 0));
-    actiontest::stepFrames(s, 36);
+    stepFrames(s, 36);
     EXPECT_EQ(node->getPosition(), Vec2(30, 60));
-    actiontest::stepFrames(s, 53);
+    stepFrames(s, 53);
     EXPECT_FALSE(s->isDone());
     s->step(kFrame);
     EXPECT_TRUE(s->isDone());
@@ -75,11 +72,11 @@ TEST_F(Composition, InstantMembersRunInOrderInTheStepThatReachesThem) {
     s->startWithTarget(node);
     s->step(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"a@0"}));
-    actiontest::stepFrames(s, 4);
+    stepFrames(s, 4);
     EXPECT_EQ(log.size(), 1u);
     s->step(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@10", "c@10"}));
-    actiontest::stepFrames(s, 5);
+    stepFrames(s, 5);
     EXPECT_EQ(log.size(), 3u);
     s->step(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@10", "c@10", "d@20"}));
@@ -88,7 +85,7 @@ TEST_F(Composition, InstantMembersRunInOrderInTheStepThatReachesThem) {
     // One step over everything: all four, once each, in order, each seeing its own moment.
     log.clear();
     node->setPosition(0, 0);
-    actiontest::startAndStep(make(), node, {1.0f, 1.0f});
+    startAndStep(make(), node, {1.0f, 1.0f});
     EXPECT_EQ(log, (std::vector<std::string>{"a@0", "b@10", "c@10", "d@20"}));
 }
 
@@ -98,7 +95,7 @@ TEST_F(Composition, SequenceOfInstantsOnlyRunsThemAllInOneStep) {
         Sequence::create({Place::create(Vec2(4, 4)), CallFunc::create([&] { ++calls; }), Hide::create()});
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getDuration(), 0.0f);
-    actiontest::startAndStep(s, node, {kFrame});
+    startAndStep(s, node, {kFrame});
     EXPECT_TRUE(s->isDone());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPosition(), Vec2(4, 4));
@@ -110,7 +107,7 @@ TEST_F(Composition, DelayThenCallFiresOnItsFrame) {
         int calls = 0;
         auto* s = Sequence::create({DelayTime::create(delay), CallFunc::create([&] { ++calls; })});
         s->startWithTarget(node);
-        actiontest::stepFrames(s, framesFor(delay) - 1);
+        stepFrames(s, framesFor(delay) - 1);
         EXPECT_EQ(calls, 0) << delay;
         s->step(kFrame);
         EXPECT_EQ(calls, 1) << delay;
@@ -122,7 +119,7 @@ TEST_F(Composition, StoppedSequenceNeverRunsItsPendingCalls) {
     int calls = 0;
     auto* s = Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++calls; })});
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 6);
+    stepFrames(s, 6);
     s->stop();
     EXPECT_EQ(s->getTarget(), nullptr);
     s->update(1.0f);  // a stray update after stopping
@@ -136,7 +133,7 @@ TEST_F(Composition, SequenceSkipsNullsAndRejectsEmptyLists) {
     auto* s = Sequence::create({nullptr, MoveBy::create(0.1f, Vec2(1, 0)), nullptr});
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->getDuration(), 0.1f);
-    actiontest::startAndStep(s, node, {0.1f});
+    startAndStep(s, node, {0.1f});
     EXPECT_EQ(node->getPosition(), Vec2(1, 0));
 }
 
@@ -183,14 +180,14 @@ TEST_F(Composition, SpawnLastsAsLongAsItsLongestMember) {
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->getDuration(), 0.4f);
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 6);
+    stepFrames(s, 6);
     EXPECT_NEAR(node->getPositionX(), 10, 1e-4);
     EXPECT_EQ(node->getRotation(), 90);  // the short member has ended exactly
-    actiontest::stepFrames(s, 12);
+    stepFrames(s, 12);
     EXPECT_EQ(node->getPosition(), Vec2(20, 0));
     EXPECT_NEAR(node->getScale(), 1.75f, 1e-4);
     EXPECT_FALSE(s->isDone());
-    actiontest::stepFrames(s, 6);
+    stepFrames(s, 6);
     EXPECT_TRUE(s->isDone());
     EXPECT_EQ(node->getScale(), 2.0f);
 }
@@ -202,7 +199,7 @@ TEST_F(Composition, SpawnRunsInstantMembersOnceAtTheStart) {
     s->startWithTarget(node);
     s->step(kFrame);
     EXPECT_EQ(calls, 1);
-    actiontest::stepFrames(s, 10);
+    stepFrames(s, 10);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Spawn::create({}), nullptr);
     EXPECT_EQ(Spawn::create({nullptr}), nullptr);
@@ -213,10 +210,10 @@ TEST_F(Composition, ParallelMovesInASpawnAddUp) {
     auto* s = Spawn::create({MoveBy::create(0.2f, Vec2(10, 0)), MoveBy::create(0.2f, Vec2(0, 10)),
                              JumpBy::create(0.4f, Vec2(-20, 0), 30, 1)});
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 12);
+    stepFrames(s, 12);
     EXPECT_NEAR(node->getPositionX(), 100 + 10 - 10, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 100 + 10 + 30, 1e-3);  // the jump is at its top
-    actiontest::stepFrames(s, 12);
+    stepFrames(s, 12);
     EXPECT_TRUE(s->isDone());
     EXPECT_NEAR(node->getPositionX(), 90, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 110, 1e-3);
@@ -233,7 +230,7 @@ TEST_F(Composition, RepeatRunsExactlyNRoundsAndEndsAtTheEndState) {
         ASSERT_NE(r, nullptr);
         EXPECT_FLOAT_EQ(r->getDuration(), 0.1f * n);
         r->startWithTarget(node);
-        actiontest::stepFrames(r, 6 * static_cast<int>(n) - 1);
+        stepFrames(r, 6 * static_cast<int>(n) - 1);
         EXPECT_EQ(calls, static_cast<int>(n) - 1) << n;
         EXPECT_FALSE(r->isDone()) << n;
         r->step(kFrame);
@@ -262,12 +259,12 @@ TEST_F(Composition, RepeatOfAnInstantRunsItNTimesInOneStep) {
     int calls = 0;
     auto* r = Repeat::create(CallFunc::create([&] { ++calls; }), 4);
     ASSERT_NE(r, nullptr);
-    actiontest::startAndStep(r, node, {kFrame, kFrame});
+    startAndStep(r, node, {kFrame, kFrame});
     EXPECT_EQ(calls, 4);
     EXPECT_TRUE(r->isDone());
     auto* none = Repeat::create(CallFunc::create([&] { ++calls; }), 0);
     ASSERT_NE(none, nullptr);
-    actiontest::startAndStep(none, node, {kFrame});
+    startAndStep(none, node, {kFrame});
     EXPECT_TRUE(none->isDone());
     EXPECT_EQ(calls, 4);
 }
@@ -319,7 +316,7 @@ TEST_F(Composition, RepeatForeverCallsOnceARoundFrameByFrame) {
         Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })}));
     r->startWithTarget(node);
     for (int second = 1; second <= 5; ++second) {
-        actiontest::stepFrames(r, 60);
+        stepFrames(r, 60);
         EXPECT_EQ(calls, 10 * second);  // no drift over many rounds
     }
 }
@@ -329,7 +326,7 @@ TEST_F(Composition, RepeatForeverOfANoLengthRoundRunsOneRoundPerStep) {
     auto* r = RepeatForever::create(Sequence::create({CallFunc::create([&] { ++calls; })}));
     ASSERT_NE(r, nullptr);
     r->startWithTarget(node);
-    actiontest::stepFrames(r, 3);
+    stepFrames(r, 3);
     EXPECT_EQ(calls, 3);
 }
 
@@ -356,7 +353,7 @@ TEST_F(Composition, SequenceEndingInRepeatForeverIsEndless) {
     s->step(0.25f);
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(node->getPositionX(), 15, 1e-3);
-    actiontest::stepFrames(s, 60);
+    stepFrames(s, 60);
     EXPECT_NEAR(node->getPositionX(), 115, 1e-2);
     EXPECT_FALSE(s->isDone());
     EXPECT_EQ(calls, 1);
@@ -372,7 +369,7 @@ TEST_F(Composition, SpawnWithAnEndlessMemberKeepsRunningIt) {
     auto* s =
         Spawn::create({RepeatForever::create(RotateBy::create(0.5f, 90)), MoveBy::create(0.2f, Vec2(10, 0))});
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 60);
+    stepFrames(s, 60);
     EXPECT_FALSE(s->isDone());
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
     EXPECT_NEAR(node->getRotation(), 180, 1e-2);
@@ -470,7 +467,7 @@ TEST_F(Composition, TargetedActionMovesTheOtherNode) {
                                 MoveBy::create(0.1f, Vec2(1, 0))});
     ASSERT_NE(s, nullptr);
     s->startWithTarget(node);
-    actiontest::stepFrames(s, 12);
+    stepFrames(s, 12);
     EXPECT_TRUE(s->isDone());
     EXPECT_EQ(other->getPosition(), Vec2(5, 5));
     EXPECT_EQ(node->getPosition(), Vec2(1, 0));

@@ -1,6 +1,6 @@
-// Shared pieces of the shell tests: the headless harness at a chosen frame with the game's
-// design fitting, the shell's test content on the search path, the recording audio backend, and
-// taps at the world points of layout nodes.
+// The shell tests' stage: the headless harness at a chosen frame with the game's design fitting,
+// the shell's test content on the search path, and taps at the world points of layout nodes.
+// (Sounds heard: support/Sound.h.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,12 +12,12 @@
 #include "common/CMVisibleRect.h"
 #include "common/StudioLayer.h"
 #include "engine.h"
+#include "support/Sound.h"
+#include "support/Stage.h"
 
-namespace shelltest {
+inline std::string shellFixtureDir() { return std::string(SPLASH_RES_DIR) + "/../fixtures/shell"; }
 
-inline std::string fixtureDir() { return std::string(SPLASH_RES_DIR) + "/../fixtures/shell"; }
-
-class Stage : public ::testing::Test {
+class ShellStage : public ::testing::Test {
 protected:
     void SetUp() override { start(engine::Size(640, 960)); }
     void TearDown() override {
@@ -39,28 +39,18 @@ protected:
             saved = true;
         }
         files->setDefaultResourceRootPath(SPLASH_RES_DIR);
-        files->setSearchPaths({fixtureDir(), SPLASH_RES_DIR});
+        files->setSearchPaths({shellFixtureDir(), SPLASH_RES_DIR});
         engine::AudioEngine::reset();
     }
 
     // Runs a new scene holding `node` (no transition) and steps one frame.
     engine::Scene* show(engine::Node* node) {
-        engine::Scene* scene = engine::Scene::create();
-        if (node) scene->addChild(node);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
+        engine::Scene* scene = testkit::runInNewScene(node);
         app->step();
         return scene;
     }
 
     void tap(StudioLayer* layer, const std::string& name) { app->tap(layer->getPosinWord(name)); }
-
-    engine::RecordingAudioBackend* recorder() const { return engine::AudioEngine::getRecorder(); }
-    std::vector<std::string> effects() const { return recorder()->getPlayedEffects(); }
-    std::size_t calls(engine::AudioCall::Op op) const { return recorder()->getCalls(op).size(); }
 
     std::unique_ptr<engine::Headless> app;
 
@@ -69,5 +59,3 @@ private:
     std::vector<std::string> savedPaths;
     std::string savedRoot;
 };
-
-}  // namespace shelltest
