@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 
 const std::vector<std::string> SlushyFoodData::flavorNames = {
@@ -36,6 +37,19 @@ const std::map<std::string, std::vector<std::string>>& colorTable() {
     return table;
 }
 }  // namespace
+
+// Development starts in the middle of the recipe: `--data slushy.flavor=kiwi`.
+static const bool kFlavorKey = registerDataKey("slushy.flavor", [](const std::string& value) {
+    const auto& names = SlushyFoodData::getAllFlavor();
+    if (std::find(names.begin(), names.end(), value) == names.end()) return false;
+    SlushyFoodData::setFlavor(value);
+    return true;
+});
+
+void SlushyFoodData::setFlavor(const std::string& name) {
+    flavor = name;
+    reportDataChange("SlushyFoodData", "flavor", name);
+}
 
 void SlushyFoodData::resetAll() {
     flavor = "cola";

@@ -24,7 +24,7 @@ public:
     static const std::vector<std::string>& getAllFlavor() { return flavorNames; }
     static const std::string& getFlavor() { return flavor; }
     // Stored as given; an unknown name simply belongs to no group.
-    static void setFlavor(const std::string& name) { flavor = name; }
+    static void setFlavor(const std::string& name);
 
     // Registered name of the screen that follows the choice screen.
     static std::string getChooseNext();
