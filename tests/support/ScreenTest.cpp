@@ -34,8 +34,8 @@ BaseStepLayer* ScreenTest::openByName(const std::string& className, const std::f
     return made;
 }
 
-double ScreenTest::show(Node* layer) {
-    Scene* scene = Scene::create();
+double ScreenTest::show(Node* layer, bool physics) {
+    Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
     if (layer) scene->addChild(layer);
     if (running()) {
         director()->replaceScene(scene);

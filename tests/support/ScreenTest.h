@@ -63,11 +63,20 @@ protected:
         show(screen);
         return screen;
     }
+    // The same in a scene with a 2-D physics world (the screens whose flow gives them one).
+    template <typename T>
+    T* openWithPhysics(const std::function<void()>& data = {}) {
+        if (data) data();
+        T* screen = T::create();
+        EXPECT_NE(screen, nullptr) << "the screen could not be made";
+        show(screen, true);
+        return screen;
+    }
     // The same for a screen made by its registered class name (null when it cannot be made).
     BaseStepLayer* openByName(const std::string& className, const std::function<void()>& data = {});
     // Shows `layer` in a new scene (the first scene, or replacing the running one) and returns
     // the time it entered.
-    double show(engine::Node* layer);
+    double show(engine::Node* layer, bool physics = false);
     // Kept for the older tests: the same as show().
     double runFirst(engine::Node* layer) { return show(layer); }
     double openedAt() const { return _openedAt; }
