@@ -694,34 +694,7 @@ def k_pourstream(c, w, h, o, rng):
     c.fill()
 
 
-def k_stirarrow(c, w, h, o, rng):
-    """A round arrow going most of the way round: stir in circles."""
-    lw = lw_for(w, h)
-    col = o["color"]
-    cx, cy = w / 2, h / 2
-    r = min(w, h) / 2 - lw * 5
-    band = r * 0.32
-    a0, a1 = math.radians(-60), math.radians(230)
-    c.new_path()
-    c.arc(cx, cy, r + band / 2, a0, a1)
-    c.arc_negative(cx, cy, r - band / 2, a1, a0)
-    c.close_path()
-    fill_stroke(c, col, lw, shade(col, 0.4))
-    # the head at the start, pointing on round the circle
-    hx, hy = cx + math.cos(a0) * r, cy + math.sin(a0) * r
-    tx, ty = -math.sin(a0), math.cos(a0)  # the way round, against the arc's drawing direction
-    nx, ny = math.cos(a0), math.sin(a0)
-    L = band * 1.6
-    c.new_path()
-    c.move_to(hx - tx * L, hy - ty * L)
-    c.line_to(hx + nx * band * 1.1, hy + ny * band * 1.1)
-    c.line_to(hx - nx * band * 1.1, hy - ny * band * 1.1)
-    c.close_path()
-    fill_stroke(c, col, lw, shade(col, 0.4))
-
-
 KINDS = {
-    "stirarrow": (k_stirarrow, (160, 160), {}, ("lemon", None)),
     "flavorcone": (k_flavorcone, (260, 260), {"chips": (t_int, 0), "stripes": (t_colors, None),
                                               "sparkles": (t_bool, False), "cherry": (t_bool, False),
                                               "badge": (t_color, "#fff6e0")}, ("vanilla", "chocolate")),
