@@ -1,4 +1,5 @@
-// Finding nodes in a tree and the world points tests touch them at.
+// Finding nodes in a tree by type (by name: Node::findDescendant), and the world points tests
+// touch them at.
 #pragma once
 
 #include <string>
@@ -6,15 +7,6 @@
 #include "engine.h"
 
 namespace testkit {
-
-// Depth-first search for the first node called `name` (the node itself included).
-inline engine::Node* findNode(engine::Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = findNode(child, name)) return found;
-    return nullptr;
-}
 
 // Depth-first search for the first node of type T (the node itself included).
 template <typename T>

@@ -92,7 +92,10 @@ protected:
     void backKey();
 
     // --- what is on the screen ------------------------------------------------------------------
-    engine::Node* node(const std::string& name) { return findNode(running(), name); }
+    engine::Node* node(const std::string& name) {
+        engine::Scene* scene = running();
+        return scene ? scene->findDescendant(name) : nullptr;
+    }
     // The world point a tap on the named node goes to (fails the test when there is none).
     engine::Vec2 pointOf(const std::string& name);
     // The screen of the running scene (its first child made from a class record), or null.
