@@ -78,6 +78,16 @@ StudioLayer* BaseStepLayer::createStudioLayer(const std::string& file) {
 
 void BaseStepLayer::touchEnd(ui::Widget*) {}
 
+void BaseStepLayer::setAllInputEnabled(bool on) {
+    _allInputOff = !on;
+    Director::getInstance()->getEventDispatcher()->setEnabled(on);
+}
+
+void BaseStepLayer::onExit() {
+    if (_allInputOff) setAllInputEnabled(true);
+    Layer::onExit();
+}
+
 bool BaseStepLayer::onBack() { return keyBack ? keyBack() : false; }
 
 void BaseStepLayer::stopPrompt() {

@@ -58,12 +58,19 @@ public:
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    // Input switched off by this screen is switched on again when it goes.
+    void onExit() override;
 
     StudioLayer* getStudioLayer() const { return studioLayer; }
     engine::Node* getFinger() const { return finger; }
     const std::vector<std::string>& getSlideButtons() const { return slideBtns; }
 
 protected:
+    // Switches all touch input of the game off or on; remembered, so that the screen going away
+    // never leaves the game deaf.
+    void setAllInputEnabled(bool on);
+    bool isAllInputOff() const { return _allInputOff; }
+
     // Creates the layout, adds it as a child and makes it `studioLayer` (null when it fails).
     StudioLayer* createStudioLayer(const std::string& file);
     // Runs the click overrides or touchEnd for a click on the layout.
@@ -75,4 +82,7 @@ protected:
     int loopSoundId = -1;
     // Layout buttons hidden when the screen enters and slid in afterwards.
     std::vector<std::string> slideBtns{"btn_home", "btn_more"};
+
+private:
+    bool _allInputOff = false;
 };

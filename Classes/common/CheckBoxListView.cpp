@@ -32,14 +32,21 @@ const std::vector<Node*>& CheckBoxListView::items() const {
 }
 
 void CheckBoxListView::setContainer(Node* node) {
+    // Screens set the container again when they come back into view; the selected box stays
+    // selected as long as it is still one of the container's boxes.
+    CheckBox* kept = nullptr;
     _container = node;
-    _current = nullptr;
-    if (!node) return;
-    TramaHelper::visitAllNode(node, [this](Node* n) {
+    if (!node) {
+        _current = nullptr;
+        return;
+    }
+    TramaHelper::visitAllNode(node, [this, &kept](Node* n) {
         if (auto* box = dynamic_cast<CheckBox*>(n)) {
             box->addEventListener([this, box](Ref*, CheckBox::EventType) { pressed(box); });
+            if (box == _current) kept = box;
         }
     });
+    _current = kept;
     const auto& children = items();
     if (_step == -1 && children.size() >= 2)
         _step = int(children[1]->getPositionX() - children[0]->getPositionX());

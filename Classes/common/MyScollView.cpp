@@ -184,7 +184,7 @@ bool MyScollView::touchDown(EventSprite* item, int, Touch* touch) {
         return dragged;
     }
     if (!isVisible() || !touch) return false;
-    if (isClippingEnabled()) {
+    if (isClippingEnabled() && _touchLimitedToView) {
         const Vec2 p = convertToNodeSpace(touch->getLocation());
         const Size& view = getViewSize();
         if (!Rect(0, 0, view.width, view.height).containsPoint(p)) return false;

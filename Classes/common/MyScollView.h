@@ -53,6 +53,11 @@ public:
     float getMarginTop() const { return _marginTop; }
     float getMarginBottom() const { return _marginBottom; }
 
+    // Whether an item tap must lie inside the list's own view rectangle while the list clips
+    // (on by default). Switched off, items drawn outside a clipping list still take taps.
+    void setTouchLimitedToView(bool limited) { _touchLimitedToView = limited; }
+    bool isTouchLimitedToView() const { return _touchLimitedToView; }
+
     const std::vector<EventSprite*>& getItems() const { return _items; }
     // Position of the item among the list's items, or -1.
     int indexOfItem(const EventSprite* item) const;
@@ -84,6 +89,7 @@ protected:
 
     std::vector<EventSprite*> _items;  // each held
     bool _moved = false;
+    bool _touchLimitedToView = true;
     float _space = 0;
     float _marginLeft = 0, _marginRight = 0, _marginTop = 0, _marginBottom = 0;
     MyBaseAdapter* _adapter = nullptr;   // held

@@ -84,6 +84,33 @@ TEST_F(CheckBoxes, PressingTheSelectedBoxAgain) {
     EXPECT_EQ(seen.back().what, "select");
 }
 
+// A screen that comes back into view sets its container again: the selected box stays the
+// current one, so pressing it again unselects it instead of choosing it afresh. Another container
+// drops it.
+TEST_F(CheckBoxes, SettingTheContainerAgainKeepsTheSelectedBox) {
+    choice.unselectCallback = [this](CheckBox* box, int index) { seen.push_back({"unselect", box, index}); };
+    press(1);
+    choice.setContainer(container);
+    EXPECT_EQ(choice.getCurrent(), boxes[1]);
+    press(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].what, "unselect");
+    EXPECT_EQ(choice.getCurrent(), nullptr);
+
+    press(2);
+    engine::Node* other = engine::Node::create();
+    scene->addChild(other);
+    boxes[3]->retain();
+    boxes[3]->removeFromParent();
+    other->addChild(boxes[3]);
+    boxes[3]->release();
+    choice.setContainer(other);
+    EXPECT_EQ(choice.getCurrent(), nullptr) << "box 2 is not inside the new container";
+    choice.setContainer(container);
+    EXPECT_EQ(choice.getCurrent(), nullptr);
+    EXPECT_TRUE(boxes[2]->isSelected()) << "the box itself is left as it is";
+}
+
 TEST_F(CheckBoxes, JellySquashAndTints) {
     choice.setUserGary(true);
     press(0);

@@ -179,6 +179,29 @@ TEST_F(Lists, ItemTouchesOutsideTheClippedViewAreRefused) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+TEST_F(Lists, TheViewRectangleTestHasItsOwnSwitch) {
+    // Clipping on or off, with the test switched off every part of an item takes taps.
+    MyScollView* list = makeList(150, 100, true);
+    list->setAdapter(recordingAdapter({Size(100, 80), Size(100, 80)}));
+    EXPECT_TRUE(list->isTouchLimitedToView());
+    list->setTouchLimitedToView(false);
+    const Vec2 outside = worldAnchor(list->getItems()[1]) + Vec2(30, 0);
+    for (bool clipping : {true, false}) {
+        list->setClippingEnabled(clipping);
+        clicks.clear();
+        harness.tap(outside);
+        ASSERT_EQ(clicks.size(), 1u) << "clipping " << clipping;
+        EXPECT_EQ(clicks[0].index, 1);
+    }
+    list->setClippingEnabled(true);
+    list->setTouchLimitedToView(true);
+    clicks.clear();
+    harness.tap(outside);
+    EXPECT_TRUE(clicks.empty());
+    harness.tap(worldAnchor(list->getItems()[0]));  // inside the view
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
 TEST_F(Lists, DragAcrossAColumnTakesADraggableItemOutAndItGlidesBack) {
     MyScollView* list = makeList(200, 300, false);
     SizedAdapter* adapter = recordingAdapter({Size(100, 80), Size(100, 80), Size(100, 80)});
