@@ -14,8 +14,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamAddCreamLayer)
-static const RegistHelp registIcecreamAddCreamLayer("IcecreamAddCreamLayer",
-                                                    [] { return IcecreamAddCreamLayer::create(); });
+REGIST_SCREEN(IcecreamAddCreamLayer)
 
 namespace {
 const char* const kOpenSound = "sound/Open lid.mp3";
@@ -32,9 +31,7 @@ Vec2 centreOf(Node* node) {
 }
 }  // namespace
 
-IcecreamAddCreamLayer* IcecreamAddCreamLayer::create() {
-    return dynamic_cast<IcecreamAddCreamLayer*>(createObject());
-}
+IcecreamAddCreamLayer* IcecreamAddCreamLayer::create() { return createPooled<IcecreamAddCreamLayer>(); }
 
 bool IcecreamAddCreamLayer::init() {
     if (!BaseStepLayer::init()) return false;

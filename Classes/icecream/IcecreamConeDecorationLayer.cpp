@@ -21,9 +21,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamConeDecorationLayer)
-static const RegistHelp registIcecreamConeDecorationLayer("IcecreamConeDecorationLayer", [] {
-    return IcecreamConeDecorationLayer::create();
-});
+REGIST_SCREEN(IcecreamConeDecorationLayer)
 
 namespace {
 const char* const kMarker = "ui/ui_dec/icon.png";
@@ -47,7 +45,7 @@ Vec2 worldCentre(Node* node) { return node->convertToWorldSpace(centreOf(node));
 }  // namespace
 
 IcecreamConeDecorationLayer* IcecreamConeDecorationLayer::create() {
-    return dynamic_cast<IcecreamConeDecorationLayer*>(createObject());
+    return createPooled<IcecreamConeDecorationLayer>();
 }
 
 bool IcecreamConeDecorationLayer::init() {

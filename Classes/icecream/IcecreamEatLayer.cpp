@@ -11,7 +11,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamEatLayer)
-static const RegistHelp registIcecreamEatLayer("IcecreamEatLayer", [] { return IcecreamEatLayer::create(); });
+REGIST_SCREEN(IcecreamEatLayer)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -24,7 +24,7 @@ Vec2 centreOf(Node* node) {
 }
 }  // namespace
 
-IcecreamEatLayer* IcecreamEatLayer::create() { return dynamic_cast<IcecreamEatLayer*>(createObject()); }
+IcecreamEatLayer* IcecreamEatLayer::create() { return createPooled<IcecreamEatLayer>(); }
 
 IcecreamEatLayer::~IcecreamEatLayer() {
     for (EatSprite* food : _eatSprites) food->release();
