@@ -72,6 +72,7 @@ bool CookieMixLayer::init() {
 void CookieMixLayer::onEnterTransitionDidFinish() {
     BaseStepLayer::onEnterTransitionDidFinish();
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    _splatterPicture = TextureCache::getInstance()->addImage(CookieFoodData::getMixsplatter());
     SoundPlayer::getInstance()->playEffect(kFlyIn);
     Node* spoon = node("spoon");
     if (!spoon) return;
