@@ -127,6 +127,16 @@ TEST_F(CookieIngredientsTest, OnlyTheWaterBringsTheFingerPrompt) {
     start("original", 1);
     step(3.0);
     EXPECT_FALSE(node("finger")->isVisible());
+
+    // A layout without a finger shows no prompt at all.
+    CookieFoodData::setAddIngredientsCount(0);
+    auto* bare = CookieAddIngredients::create();
+    Node* layoutFinger = findNode(bare->getStudioLayer(), "finger");
+    layoutFinger->setName("");
+    show(bare);
+    step(3.0);
+    EXPECT_FALSE(layoutFinger->isVisible());
+    EXPECT_FALSE(bare->getFinger()->isVisible());
 }
 
 TEST_F(CookieIngredientsTest, TiltedSugarPoursIntoTheBowlWithInputOffAndThenLeaves) {

@@ -200,6 +200,24 @@ TEST_F(CookieMixTest, LiftingTheFingerCancelsOnlyTheFailureCheck) {
     EXPECT_TRUE(mix->isFastShaking());
 }
 
+TEST_F(CookieMixTest, EveryStrokeBringsTheSpoonsWhirlBack) {
+    start(0);
+    spoonIn();
+    Node* operating = node("spoon")->getChildByName("operating");
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        SCOPED_TRACE(stroke);
+        const Vec2 at = worldAnchor(node("spoon"));
+        game().touchDown(at);
+        stepFrames(1);
+        game().touchMove(at + Vec2(20, 0));
+        stepFrames(1);
+        EXPECT_TRUE(operating->isVisible());
+        game().touchUp(at + Vec2(20, 0));
+        stepFrames(1);
+        EXPECT_FALSE(operating->isVisible());
+    }
+}
+
 TEST_F(CookieMixTest, TheStirringSpeedFollowsTheScreenSize) {
     // A stroke of 30 points: f = 30 / 80 x s / 6, s the diagonal in inches kept within 5..7.9; the
     // sparkles' interval is 0.4 / f within 0.7..1.4 s.
@@ -230,9 +248,14 @@ TEST_F(CookieMixTest, TheStirringSpeedFollowsTheScreenSize) {
         EXPECT_EQ(sparkles->getParent(), node("bowl"));
         EXPECT_NEAR(sparkles->getInterval(), c.interval, 1e-3f);
         EXPECT_EQ(sparkles->getPointPath(), CookieFoodData::getMixDrop());
+        Node* operating = node("spoon")->getChildByName("operating");
+        EXPECT_TRUE(operating->isVisible());
+        EXPECT_NE(operating->getActionByTag(CookieMixLayer::kOperatingTag), nullptr);
         game().touchUp(at + Vec2(30, 0));
         stepFrames(1);
         EXPECT_FALSE(sparkles->isRunningBursts());
+        EXPECT_FALSE(operating->isVisible());
+        EXPECT_EQ(operating->getNumberOfRunningActions(), 0u);
     }
 }
 
