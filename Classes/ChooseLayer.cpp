@@ -13,7 +13,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(ChooseLayer)
-static const RegistHelp registChooseLayer("ChooseLayer", [] { return ChooseLayer::create(); });
+REGIST_SCREEN(ChooseLayer)
 
 const char* const ChooseLayer::kNextScreens[3] = {"CookieChooseLayer", "IcecreamChooseLayer",
                                                   "SlushyChooseLayer"};
@@ -32,15 +32,7 @@ Vec2 screenCentreIn(Node* parent) {
 }
 }  // namespace
 
-ChooseLayer* ChooseLayer::create() {
-    auto* layer = new (std::nothrow) ChooseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ChooseLayer* ChooseLayer::create() { return createPooled<ChooseLayer>(); }
 
 bool ChooseLayer::init() {
     if (!BaseStepLayer::init()) return false;

@@ -7,10 +7,9 @@
 
 using namespace engine;
 
-DynClassInfo HomeLayer::_classInfo("HomeLayer", &HomeLayer::createObject);
-DynObject* HomeLayer::createObject() { return dynCreateObject<HomeLayer>(); }
+DYN_DEFINE_UNREGISTERED_CLASS(HomeLayer)
 
-static const RegistHelp registHomeLayer("HomeLayer", [] { return HomeLayer::create(); });
+REGIST_SCREEN(HomeLayer)
 
 namespace {
 const char* const kMusic = "sound/1.music.mp3";
@@ -24,15 +23,7 @@ const float kFoodJumpHeights[] = {400, 220, 400};
 void playFlyIn() { SoundPlayer::getInstance()->playEffect(kFlyInSound); }
 }  // namespace
 
-HomeLayer* HomeLayer::create() {
-    auto* layer = new (std::nothrow) HomeLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+HomeLayer* HomeLayer::create() { return createPooled<HomeLayer>(); }
 
 bool HomeLayer::init() {
     if (!BaseHomeLayer::init()) return false;

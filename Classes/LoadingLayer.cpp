@@ -11,10 +11,9 @@
 
 using namespace engine;
 
-DynClassInfo LoadingLayer::_classInfo("LoadingLayer", &LoadingLayer::createObject);
-DynObject* LoadingLayer::createObject() { return dynCreateObject<LoadingLayer>(); }
+DYN_DEFINE_UNREGISTERED_CLASS(LoadingLayer)
 
-static const RegistHelp registLoadingLayer("LoadingLayer", [] { return LoadingLayer::create(); });
+REGIST_SCREEN(LoadingLayer)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -22,15 +21,7 @@ const char* const kRowSound = "sound/general/loading_3.mp3";
 const char* const kRows[] = {"donut", "BBQ", "cupcake"};
 }  // namespace
 
-LoadingLayer* LoadingLayer::create() {
-    auto* layer = new (std::nothrow) LoadingLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+LoadingLayer* LoadingLayer::create() { return createPooled<LoadingLayer>(); }
 
 bool LoadingLayer::init() {
     if (!BaseStepLayer::init()) return false;

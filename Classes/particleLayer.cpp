@@ -3,20 +3,11 @@
 #include "common/MainScene.h"
 #include "common/StudioLayer.h"
 
-DynClassInfo particleLayer::_classInfo("particleLayer", &particleLayer::createObject);
-DynObject* particleLayer::createObject() { return dynCreateObject<particleLayer>(); }
+DYN_DEFINE_UNREGISTERED_CLASS(particleLayer)
 
-static const RegistHelp registParticleLayer("particleLayer", [] { return particleLayer::create(); });
+REGIST_SCREEN(particleLayer)
 
-particleLayer* particleLayer::create() {
-    auto* layer = new (std::nothrow) particleLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+particleLayer* particleLayer::create() { return engine::createPooled<particleLayer>(); }
 
 bool particleLayer::init() {
     if (!BaseStepLayer::init()) return false;

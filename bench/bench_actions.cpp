@@ -4,9 +4,9 @@
 
 #include "actions/Actions.h"
 #include "platform/Headless.h"
-#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

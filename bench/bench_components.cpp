@@ -5,9 +5,9 @@
 #include "common/LQPolygon.h"
 #include "common/TouchMoveComponent.h"
 #include "platform/Headless.h"
-#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "actions/Action.h"
 #include "platform/Headless.h"
-#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

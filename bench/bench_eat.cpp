@@ -7,26 +7,17 @@
 
 #include "common/EatSprite.h"
 #include "engine.h"
+#include "support/Pictures.h"
 
 namespace {
 
+// A biscuit-coloured picture, a disc on transparency when `disc` is set (held by the caller).
 engine::Texture2D* makeTexture(int w, int h, bool disc) {
-    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
-            const bool in = !disc || dx * dx + dy * dy <= (w / 2.0f) * (w / 2.0f);
-            uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
-            p[0] = 210;
-            p[1] = 150;
-            p[2] = 90;
-            p[3] = in ? 255 : 0;
-        }
-    engine::Image image;
-    image.initWithRawData(rgba.data(), w, h);
-    auto* texture = new engine::Texture2D();
-    texture->initWithImage(&image);
-    return texture;
+    return testkit::makeTexture(w, h, [w, h, disc](int x, int y) {
+        const float dx = x + 0.5f - w / 2.0f, dy = y + 0.5f - h / 2.0f;
+        const bool in = !disc || dx * dx + dy * dy <= (w / 2.0f) * (w / 2.0f);
+        return engine::Color4B(210, 150, 90, in ? 255 : 0);
+    });
 }
 
 void BM_EatSpriteMeasurement640x960(benchmark::State& state) {

@@ -3,8 +3,8 @@
 
 #include "events/Events.h"
 #include "platform/Headless.h"
-#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

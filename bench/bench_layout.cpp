@@ -10,8 +10,8 @@
 #include "layout/ActionTimeline.h"
 #include "layout/LayoutPass.h"
 #include "layout/LayoutReader.h"
-#include "platform/Headless.h"
 #include "pixels/SpriteFrameCache.h"
+#include "platform/Headless.h"
 #include "scene/Node.h"
 
 using namespace engine;

@@ -7,6 +7,7 @@
 #include "common/MyBaseAdapter.h"
 #include "common/MyScollView.h"
 #include "engine.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ private:
     engine::RefPtr<engine::Texture2D> _texture;
 };
 
-engine::Texture2D* itemTexture() {
-    std::vector<uint32_t> texels(100 * 80, 0xffffffffu);
-    return engine::Texture2D::createWithData(reinterpret_cast<const uint8_t*>(texels.data()), 100, 80);
-}
+engine::Texture2D* itemTexture() { return testkit::pooledSolidTexture(100, 80); }
 
 KDS::MyScollView* makeRow(engine::Scene* scene) {
     KDS::MyScollView* list = KDS::MyScollView::create(600, 120);

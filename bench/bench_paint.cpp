@@ -9,40 +9,22 @@
 #include "PicHelp.h"
 #include "common/ScribbleNode.h"
 #include "engine.h"
+#include "support/Pictures.h"
 
 using namespace engine;
 
 namespace {
 
-// Registers a picture under `name`, made from a function of (x, y) giving straight RGBA.
-template <typename F>
-void registerPicture(const std::string& name, int w, int h, F fn) {
-    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = fn(x, y);
-            uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    Image image;
-    image.initWithRawData(rgba.data(), w, h);
-    TextureCache::getInstance()->removeTextureForKey(name);
-    TextureCache::getInstance()->addImage(&image, name);
-}
-
 void pictures() {
-    registerPicture("bench_brush64.png", 64, 64, [](int x, int y) {
+    testkit::cachePicture("bench_brush64.png", 64, 64, [](int x, int y) {
         const float dx = (x + 0.5f) / 32 - 1, dy = (y + 0.5f) / 32 - 1;
         const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 4.0f, 0.0f, 1.0f);
         return Color4B(255, 255, 255, uint8_t(a * 255));
     });
-    registerPicture("bench_icing.png", 640, 960, [](int x, int y) {
+    testkit::cachePicture("bench_icing.png", 640, 960, [](int x, int y) {
         return Color4B(uint8_t(200 + x % 50), uint8_t(120 + y % 100), 180, 255);
     });
-    registerPicture("bench_food.png", 400, 400, [](int x, int y) {
+    testkit::cachePicture("bench_food.png", 400, 400, [](int x, int y) {
         const float dx = x - 200.0f, dy = y - 200.0f;
         return dx * dx + dy * dy < 190.0f * 190.0f ? Color4B(230, 190, 130, 255) : Color4B(0, 0, 0, 0);
     });

@@ -11,14 +11,15 @@
 #include "ConfettiBurst.h"
 #include "core/Ref.h"
 #include "nodes/GridActions.h"
-#include "pixels/Image.h"
 #include "nodes/Label.h"
 #include "nodes/NodeGrid.h"
 #include "nodes/ParticleSystem.h"
+#include "pixels/Image.h"
 #include "pixels/RenderTarget.h"
 #include "pixels/Renderer.h"
 #include "pixels/Texture2D.h"
 #include "scene/Node.h"
+#include "support/Pictures.h"
 
 using namespace engine;
 
@@ -31,17 +32,11 @@ benchmark::Counter frameShare(benchmark::State& state) {
 
 // A soft round dot, the usual particle picture.
 RefPtr<Texture2D> softDot(int size) {
-    std::vector<uint8_t> rgba(std::size_t(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-            const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            const auto v = uint8_t(a * 255.0f);
-            uint8_t* p = &rgba[(std::size_t(y) * size + x) * 4];
-            p[0] = p[1] = p[2] = p[3] = v;  // premultiplied white
-        }
-    }
-    return RefPtr<Texture2D>(Texture2D::createWithData(rgba.data(), size, size));
+    return RefPtr<Texture2D>(testkit::pooledTexture(size, size, [size](int x, int y) {
+        const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+        const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        return Color4B(255, 255, 255, uint8_t(a * 255.0f));
+    }));
 }
 
 void BM_ParticlesUpdate200(benchmark::State& state) {

@@ -7,8 +7,8 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Headless.h"
-#include "stage/Director.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 using namespace engine;
 

@@ -13,16 +13,17 @@
 #include "ConfettiBurst.h"
 #include "core/Ref.h"
 #include "nodes/ClippingNode.h"
-#include "pixels/Image.h"
 #include "nodes/LayerColor.h"
 #include "nodes/ParticleSystem.h"
-#include "pixels/RenderTarget.h"
 #include "nodes/RenderTexture.h"
-#include "pixels/Renderer.h"
 #include "nodes/Sprite.h"
+#include "pixels/Image.h"
+#include "pixels/RenderTarget.h"
+#include "pixels/Renderer.h"
 #include "pixels/Texture2D.h"
 #include "scene/Node.h"
 #include "stage/Director.h"
+#include "support/Pictures.h"
 
 using namespace engine;
 
@@ -59,13 +60,7 @@ std::vector<uint8_t> spritePicture(int size, uint32_t hue) {
     return rgba;
 }
 
-Texture2D* makeTexture(const std::vector<uint8_t>& rgba, int w, int h) {
-    Image image;
-    image.initWithRawData(rgba.data(), w, h);
-    auto* t = new Texture2D();
-    t->initWithImage(&image);
-    return t;
-}
+using testkit::makeTexture;
 
 struct SpriteSpec {
     float x, y, rotation, scale;

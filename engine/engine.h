@@ -1,4 +1,18 @@
-// Everything the engine offers, in one include.
+// Everything the engine offers, in one include (for the game, platform and tests; the engine's
+// own files include the headers they need by folder). The property-list reader is left out:
+// it is how the engine reads atlases and particles, and code that reads plists itself (tests,
+// fuzzers) includes "pixels/Plist.h", so a change to it does not rebuild the game.
+//
+// The folders are layers; a file includes its own layer and those below, never above
+// (tools/check_layers.py checks it, docs/architecture.md has the picture):
+//   6  stage/ (director, transitions), platform/ (application, headless)
+//   5  layout/      4  ui/      3  nodes/ (drawable nodes)
+//   2  scene/, actions/, events/, physics/ (the scene graph)
+//   1  pixels/ (rasteriser, pictures, fonts, assets: no nodes), audio/
+//   0  core/
+// Below the stage the one global is sceneContext(): the scheduler, action manager and event
+// dispatcher, filled in by the director. A frame: input dispatched, then Director::mainLoop
+// runs timers, actions, physics, draws the tree (Director::drawFrame) and drains the pool.
 #pragma once
 
 #include "actions/Action.h"
@@ -26,7 +40,6 @@
 #include "pixels/Font.h"
 #include "pixels/FragmentProgram.h"
 #include "pixels/Image.h"
-#include "pixels/Plist.h"
 #include "pixels/RenderTarget.h"
 #include "pixels/Renderer.h"
 #include "pixels/SpriteFrame.h"

@@ -25,7 +25,7 @@ std::string pointText(const engine::Vec2& p) {
 SessionRecorder::~SessionRecorder() { finish(); }
 
 bool SessionRecorder::open(const std::string& path, unsigned seed, const engine::Size& frame,
-                           const std::string& screen, std::string& error) {
+                           const std::string& startOptions, std::string& error) {
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0)
         engine::FileUtils::getInstance()->createDirectory(path.substr(0, slash));
@@ -37,12 +37,12 @@ bool SessionRecorder::open(const std::string& path, unsigned seed, const engine:
     _file = f;
     _writtenFrame = 0;
     _framesRun = 0;
-    char header[256];
+    char header[1024];
     std::snprintf(header, sizeof header,
                   "# A recorded session. Replay it with:\n"
                   "#   splashmoor --headless --seed %u --frame %dx%d%s%s --scenario %s",
                   seed, static_cast<int>(frame.width), static_cast<int>(frame.height),
-                  screen.empty() ? "" : " --screen ", screen.c_str(), path.c_str());
+                  startOptions.empty() ? "" : " ", startOptions.c_str(), path.c_str());
     writeLine(header);
     return true;
 }

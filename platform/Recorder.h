@@ -16,9 +16,11 @@ public:
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    // Starts the script with a header telling how to replay it. False with `error` set.
-    bool open(const std::string& path, unsigned seed, const engine::Size& frame, const std::string& screen,
-              std::string& error);
+    // Starts the script with a header telling how to replay it; `startOptions` are the options
+    // that opened the session where it began ("--screen NAME --data KEY=VALUE"). False with
+    // `error` set.
+    bool open(const std::string& path, unsigned seed, const engine::Size& frame,
+              const std::string& startOptions, std::string& error);
     bool isOpen() const { return _file != nullptr; }
 
     // One input as the window handed it to the game.

@@ -16,9 +16,9 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
-#include "pixels/View.h"
 #include "pixels/Image.h"
 #include "pixels/Renderer.h"
+#include "pixels/View.h"
 #include "stage/Director.h"
 
 namespace splash {

@@ -6,72 +6,18 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "AppDelegate.h"
 #include "GameHooks.h"
 #include "Recorder.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "SdlWindow.h"
 #include "Trace.h"
-#include "platform/Application.h"
-#include "pixels/View.h"
-#include "stage/Director.h"
-
-#if defined(SPLASH_HAS_APP_DELEGATE) || __has_include("AppDelegate.h")
-#include "AppDelegate.h"
-using GameApplication = AppDelegate;
-#else
-#include "events/Events.h"
-#include "nodes/LayerColor.h"
-#include "stage/Director.h"
-#include "scene/Scene.h"
-
-// Until the game's own application exists: the game's sky colour with a marker that follows
-// the finger (and leans with the device's tilt); the back key ends the run.
-class GameApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        using namespace engine;
-        Director* director = Director::getInstance();
-        director->setAnimationInterval(1.0f / 60.0f);
-        Scene* scene = Scene::create();
-        if (!scene) return false;
-        if (auto* sky = LayerColor::create(Color4B(47, 150, 180, 255))) scene->addChild(sky);
-        LayerColor* marker = LayerColor::create(Color4B(255, 255, 255, 255), 40, 40);
-        if (marker) {
-            marker->setIgnoreAnchorPointForPosition(false);
-            marker->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-            marker->setPosition(director->getWinSize().width / 2, director->getWinSize().height / 2);
-            scene->addChild(marker);
-            auto* touch = EventListenerTouchOneByOne::create();
-            touch->onTouchBegan = [marker](Touch* t, Event*) {
-                marker->setPosition(t->getLocation());
-                marker->setColor(Color3B(255, 220, 60));
-                return true;
-            };
-            touch->onTouchMoved = [marker](Touch* t, Event*) { marker->setPosition(t->getLocation()); };
-            touch->onTouchEnded = [marker](Touch* t, Event*) {
-                marker->setPosition(t->getLocation());
-                marker->setColor(Color3B::WHITE);
-            };
-            director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, marker);
-            auto* tilt = EventListenerAcceleration::create(
-                [marker](Acceleration* a, Event*) { marker->setRotation(static_cast<float>(a->x) * 45.0f); });
-            director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, marker);
-            InputQueue::instance().setAccelerometerEnabled(true);
-        }
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [](KeyCode key, Event*) {
-            if (key == KeyCode::Back) Director::getInstance()->end();
-        };
-        director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
-        director->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-#endif
+#include "common/DataRegistry.h"
+#include "engine.h"
 
 namespace {
 
@@ -85,6 +31,7 @@ void usage(std::FILE* out) {
                  "  --res DIR         content folder (default: the build's content)\n"
                  "  --frames N        run N frames, then exit\n"
                  "  --screen NAME     open a screen of the development screen list directly\n"
+                 "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
                  "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
                  "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
                  "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
@@ -133,6 +80,7 @@ int main(int argc, char** argv) {
         options.headless = true;
 
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
+    std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -185,6 +133,15 @@ int main(int argc, char** argv) {
             if (arg == "--shots") shotsDir = value;
             if (arg == "--record") recordPath = value;
             ++i;
+        } else if (arg == "--data") {
+            const std::string pair = value ? value : "";
+            const std::size_t eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::fprintf(stderr, "splashmoor: --data needs KEY=VALUE, e.g. module=Icecream\n");
+                return 2;
+            }
+            data.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+            ++i;
         } else if (arg == "--frames") {
             if (!parseUnsigned(value, 100000000ul, &n)) {
                 std::fprintf(stderr, "splashmoor: --frames needs a whole number\n");
@@ -201,12 +158,7 @@ int main(int argc, char** argv) {
     options.runWindow = splash::runSdlWindow;
 
     if (!screen.empty()) {
-#if __has_include("AppDelegate.h")
-        const bool known = AppDelegate::setStartScreen(screen);
-#else
-        const bool known = false;
-#endif
-        if (!known) {
+        if (!AppDelegate::setStartScreen(screen)) {
             std::fprintf(stderr,
                          "splashmoor: no screen named %s; the development screen list has:", screen.c_str());
             for (const std::string& name : splash::developmentScreenNames())
@@ -240,6 +192,23 @@ int main(int argc, char** argv) {
         trace.attach();
     }
 
+    // The recipe's data before its screen opens; the trace shows the values set.
+    for (const auto& [key, text] : data) {
+        const DataKeyResult result = setDataKey(key, text);
+        if (result == DataKeyResult::Set) continue;
+        if (result == DataKeyResult::UnknownKey) {
+            std::string keys;
+            for (const std::string& name : dataKeyNames()) keys += " " + name;
+            std::fprintf(stderr, "splashmoor: --data %s=%s: no data key \"%s\"; the keys are:%s\n",
+                         key.c_str(), text.c_str(), key.c_str(), keys.c_str());
+        } else {
+            std::fprintf(stderr, "splashmoor: --data %s=%s: \"%s\" is not a value of %s\n", key.c_str(),
+                         text.c_str(), text.c_str(), key.c_str());
+        }
+        splash::removeGameTraceHooks();
+        return 1;
+    }
+
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
     splash::SessionRecorder recorder;
     if (!recordPath.empty()) {
@@ -248,7 +217,10 @@ int main(int argc, char** argv) {
             options.seed = static_cast<unsigned>(std::time(nullptr));
         }
         std::string error;
-        if (!recorder.open(recordPath, options.seed, options.frame, screen, error)) {
+        std::string start = screen.empty() ? std::string() : "--screen " + screen;
+        for (const auto& [key, text] : data)
+            start += (start.empty() ? "--data " : " --data ") + key + "=" + text;
+        if (!recorder.open(recordPath, options.seed, options.frame, start, error)) {
             std::fprintf(stderr, "splashmoor: %s\n", error.c_str());
             return 2;
         }
@@ -266,7 +238,7 @@ int main(int argc, char** argv) {
         };
     }
 
-    GameApplication app;
+    AppDelegate app;
     int code = 0;
     if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;

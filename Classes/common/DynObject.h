@@ -73,8 +73,13 @@ public:                               \
     static DynObject* createObject(); \
     DynClassInfo* getClassInfo() const override { return &ClassName::_classInfo; }
 
+// In the class's source file: defines the record and the creator without registering the record
+// (a class that can say what it is but is never made by name).
+#define DYN_DEFINE_UNREGISTERED_CLASS(ClassName)                              \
+    DynClassInfo ClassName::_classInfo(#ClassName, &ClassName::createObject); \
+    DynObject* ClassName::createObject() { return dynCreateObject<ClassName>(); }
+
 // In the class's source file: defines the record and the creator and registers the record.
-#define DYN_DEFINE_CLASS(ClassName)                                               \
-    DynClassInfo ClassName::_classInfo(#ClassName, &ClassName::createObject);     \
-    DynObject* ClassName::createObject() { return dynCreateObject<ClassName>(); } \
+#define DYN_DEFINE_CLASS(ClassName)          \
+    DYN_DEFINE_UNREGISTERED_CLASS(ClassName) \
     static const DynRegistrar dynRegistrar_##ClassName(&ClassName::_classInfo);

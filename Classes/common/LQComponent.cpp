@@ -6,9 +6,9 @@
 
 #include "common/ComponentSound.h"
 #include "events/Events.h"
-#include "stage/Director.h"
 #include "scene/Node.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 using engine::RefPtr;
 
@@ -183,6 +183,15 @@ void LQComponent::addComponent(engine::Component* component) {
 LQComponent* LQComponent::getComponent(const std::string& name) const {
     auto it = _components.find(name);
     return it == _components.end() ? nullptr : it->second;
+}
+
+void LQComponent::removeComponent(const std::string& name) {
+    auto it = _components.find(name);
+    if (it == _components.end()) return;
+    LQComponent* sub = it->second;
+    _components.erase(it);
+    if (engine::Node* owner = sub->getOwner()) owner->removeComponent(sub);
+    sub->release();
 }
 
 // ---- listeners and events ----------------------------------------------------------------------

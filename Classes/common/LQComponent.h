@@ -50,6 +50,8 @@ public:
     // Sub-components are attached to the same owner as this one.
     void addComponent(engine::Component* component);
     LQComponent* getComponent(const std::string& name) const;
+    // Takes the sub-component of that name out, and off the owner; an unknown name is ignored.
+    void removeComponent(const std::string& name);
 
     void setDispatche(engine::EventDispatcher* dispatcher);
     engine::EventDispatcher* getDispatche() const { return _dispatcher; }

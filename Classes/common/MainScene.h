@@ -35,6 +35,10 @@ public:
     RegistHelp(const std::string& name, MainScene::SceneFactory factory);
 };
 
+// In a screen's source file: lists the screen under its class name with its create().
+#define REGIST_SCREEN(ClassName) \
+    static const RegistHelp registScreen_##ClassName(#ClassName, [] { return ClassName::create(); });
+
 // Keeps a "MainScene" button on the running scene: every 0.7 s it adds one when the running
 // scene has no child of that name.
 class CheckMainBtn : public engine::Ref {

@@ -104,7 +104,6 @@ private:
     Renderer* _renderer = nullptr;        // not owned
     Scene* _nextScene = nullptr;
     std::vector<Scene*> _sceneStack;  // retained
-    bool _sendCleanupToScene = false;
     float _animationInterval = 1.0f / 60.0f;
     double _totalTime = 0;
     unsigned _totalFrames = 0;

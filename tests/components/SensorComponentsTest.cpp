@@ -253,18 +253,6 @@ protected:
         pinch = make<TouchMoveScale>("TouchMoveScale");
         node->addComponent(pinch);
     }
-    void down(const Vec2& p, int id) {
-        harness.touchDown(p, id);
-        harness.step();
-    }
-    void move(const Vec2& p, int id) {
-        harness.touchMove(p, id);
-        harness.step();
-    }
-    void up(const Vec2& p, int id) {
-        harness.touchUp(p, id);
-        harness.step();
-    }
     engine::Node* node = nullptr;
     TouchMoveScale* pinch = nullptr;
 };

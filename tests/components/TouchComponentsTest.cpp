@@ -13,22 +13,6 @@ using engine::Vec2;
 
 class Touches : public ComponentStage {
 protected:
-    void down(const Vec2& p, int id = 0) {
-        harness.touchDown(p, id);
-        harness.step();
-    }
-    void move(const Vec2& p, int id = 0) {
-        harness.touchMove(p, id);
-        harness.step();
-    }
-    void up(const Vec2& p, int id = 0) {
-        harness.touchUp(p, id);
-        harness.step();
-    }
-    void cancel(const Vec2& p, int id = 0) {
-        harness.touchCancel(p, id);
-        harness.step();
-    }
     // Steps frames until `done` holds (at most `limit` frames); returns the frames stepped.
     int stepUntil(const std::function<bool()>& done, int limit = 600) {
         int frames = 0;

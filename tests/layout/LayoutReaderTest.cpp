@@ -61,13 +61,13 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(root->getName(), "Scene");
     EXPECT_EQ(root->getContentSize(), Size(640, 960));
 
-    auto* bg = dynamic_cast<Sprite*>(findNode(root, "bg"));
+    auto* bg = dynamic_cast<Sprite*>(root->findDescendant("bg"));
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getContentSize(), Size(64, 32));
     EXPECT_EQ(bg->getLocalZOrder(), -1);
     EXPECT_EQ(root->getChildren().front(), bg);  // sorted by z
 
-    Node* group = findNode(root, "group");
+    Node* group = root->findDescendant("group");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->getPosition(), Vec2(10, 20));
     EXPECT_EQ(group->getScaleX(), 2);
@@ -86,32 +86,32 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(group->getChildren()[0]->getName(), "btn_next");
     EXPECT_EQ(group->getChildren()[5]->getName(), "pop_Text");
 
-    auto* button = dynamic_cast<ui::Button*>(findNode(root, "btn_next"));
+    auto* button = dynamic_cast<ui::Button*>(root->findDescendant("btn_next"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getContentSize(), Size(40, 20));
     EXPECT_EQ(button->getTitleText(), "Go");
     EXPECT_TRUE(button->isTouchEnabled());
-    auto* box = dynamic_cast<ui::CheckBox*>(findNode(root, "box"));
+    auto* box = dynamic_cast<ui::CheckBox*>(root->findDescendant("box"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isSelected());
-    auto* image = dynamic_cast<ui::ImageView*>(findNode(root, "panel9"));
+    auto* image = dynamic_cast<ui::ImageView*>(root->findDescendant("panel9"));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isScale9Enabled());
     EXPECT_EQ(image->getContentSize(), Size(300, 100));
     EXPECT_EQ(image->getCapInsets(), Rect(10, 10, 20, 10));
-    auto* bar = dynamic_cast<ui::LoadingBar*>(findNode(root, "LoadingBar"));
+    auto* bar = dynamic_cast<ui::LoadingBar*>(root->findDescendant("LoadingBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getPercent(), 30);
     EXPECT_EQ(bar->getDirection(), ui::LoadingBar::Direction::RIGHT);
-    auto* text = dynamic_cast<ui::Text*>(findNode(root, "label"));
+    auto* text = dynamic_cast<ui::Text*>(root->findDescendant("label"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "Hello");
     EXPECT_EQ(text->getFontSize(), 20);
-    auto* bm = dynamic_cast<ui::TextBMFont*>(findNode(root, "pop_Text"));
+    auto* bm = dynamic_cast<ui::TextBMFont*>(root->findDescendant("pop_Text"));
     ASSERT_NE(bm, nullptr);
     EXPECT_EQ(bm->getString(), "Hi");
 
-    auto* scroll = dynamic_cast<ui::ScrollView*>(findNode(root, "ScrollView"));
+    auto* scroll = dynamic_cast<ui::ScrollView*>(root->findDescendant("ScrollView"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->getDirection(), ui::ScrollView::Direction::HORIZONTAL);
     EXPECT_EQ(scroll->getInnerContainerSize(), Size(900, 150));
@@ -120,14 +120,16 @@ TEST_F(LayoutFixture, BuildsEveryKindWithItsProperties) {
     EXPECT_EQ(scroll->getChildren()[0]->getName(), "icing");
     EXPECT_EQ(scroll->getChildren()[1]->getParent(), scroll->getInnerContainer());
 
-    auto* shade = dynamic_cast<ui::Layout*>(findNode(root, "shade"));
+    auto* shade = dynamic_cast<ui::Layout*>(root->findDescendant("shade"));
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getBackGroundColorType(), ui::Layout::BackGroundColorType::SOLID);
     EXPECT_EQ(shade->getBackGroundColorOpacity(), 150);
     EXPECT_TRUE(shade->isClippingEnabled());
     EXPECT_TRUE(shade->isTouchEnabled());
 
-    Node* audioNode = findNode(findNode(root, "showAudio"), "Audio");
+    Node* showAudio = root->findDescendant("showAudio");
+    ASSERT_NE(showAudio, nullptr);
+    Node* audioNode = showAudio->findDescendant("Audio");
     ASSERT_NE(audioNode, nullptr);
     auto* audio = dynamic_cast<AudioComponent*>(audioNode->getComponent("Audio"));
     ASSERT_NE(audio, nullptr);
@@ -162,11 +164,11 @@ TEST_F(LayoutFixture, PicturesComeFromFilesOrAtlasFrames) {
         {"type": "ImageView", "name": "byFile", "picture": "same.png"}]}})");
     Node* root = LayoutReader::createNode("p.csb");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(findNode(root, "byFrame")->getContentSize(), Size(16, 8));
-    EXPECT_EQ(findNode(root, "frameOnly")->getContentSize(), Size(16, 8));
-    EXPECT_EQ(findNode(root, "byFile")->getContentSize(), Size(10, 10));
+    EXPECT_EQ(root->findDescendant("byFrame")->getContentSize(), Size(16, 8));
+    EXPECT_EQ(root->findDescendant("frameOnly")->getContentSize(), Size(16, 8));
+    EXPECT_EQ(root->findDescendant("byFile")->getContentSize(), Size(10, 10));
     // No file of that name: an empty picture of the given size, one log line.
-    Node* missing = findNode(root, "fileOnly");
+    Node* missing = root->findDescendant("fileOnly");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getContentSize(), Size(5, 6));
     EXPECT_EQ(log->lines.size(), 1u);
@@ -184,9 +186,9 @@ TEST_F(LayoutFixture, MissingPicturesLeaveEmptyNodesAndOneLogLine) {
     Node* root = LayoutReader::createNode("m.csb");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getChildrenCount(), 4u);
-    EXPECT_EQ(findNode(root, "s")->getContentSize(), Size(30, 40));
-    EXPECT_EQ(findNode(root, "b")->getContentSize(), Size(50, 20));
-    EXPECT_EQ(findNode(root, "i")->getContentSize(), Size(11, 12));
+    EXPECT_EQ(root->findDescendant("s")->getContentSize(), Size(30, 40));
+    EXPECT_EQ(root->findDescendant("b")->getContentSize(), Size(50, 20));
+    EXPECT_EQ(root->findDescendant("i")->getContentSize(), Size(11, 12));
     EXPECT_EQ(log->lines.size(), 1u);
 }
 
@@ -250,10 +252,10 @@ TEST_F(LayoutFixture, NestedLayoutsAreBuiltInPlaceAndCyclesStop) {
     write("self.csb", R"({"root": {"children": [{"type": "Layout", "file": "self.csb"}]}})");
     Node* root = LayoutReader::createNode("outer.csb");
     ASSERT_NE(root, nullptr);
-    Node* placed = findNode(root, "placed");
+    Node* placed = root->findDescendant("placed");
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getPosition(), Vec2(100, 200));
-    EXPECT_NE(findNode(placed, "deep"), nullptr);
+    EXPECT_NE(placed->findDescendant("deep"), nullptr);
     EXPECT_TRUE(log->lines.empty());
 
     Node* self = LayoutReader::createNode("self.csb");

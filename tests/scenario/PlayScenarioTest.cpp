@@ -2,10 +2,13 @@
 // started the way the executable starts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "AppDelegate.h"
+#include "FoodData.h"
+#include "GameHooks.h"
 #include "ScenarioRunner.h"
 #include "Trace.h"
 #include "engine.h"
@@ -25,6 +28,7 @@ protected:
     }
     void TearDown() override {
         AppDelegate::clearStartScreen();
+        FoodData::setModuleName("Cookie");
         harness.reset();
         AudioEngine::reset();
         HostServices::install(nullptr);
@@ -85,6 +89,76 @@ TEST_F(Game, AnInlineScriptCanWriteToTheCallersTrace) {
     trace.detach();
     ASSERT_FALSE(trace.lines().empty());
     EXPECT_EQ(trace.lines().front(), "scene LoadingLayer");
+}
+
+// The new commands on the home screen: waiting for its entrance, its pictures, a press that
+// wanders off the play button and back (relative moves) and still plays.
+TEST_F(Game, TheHomeScreenIsPlayedWithTheNewCommands) {
+    launch("HomeLayer");
+    splash::Trace trace;
+    trace.setKeepLines(true);
+    trace.attach();
+    splash::PlayOptions options;
+    options.trace = &trace;
+    splash::installGameTraceHooks(trace);
+    EXPECT_EQ(playScenario("log the entrance\n"
+                           "wait-until btn_play visible 10\n"
+                           "expect-picture girl1 ui/home/girl.png\n"
+                           "expect-picture btn_play ui/home/btn_play.png\n"
+                           "expect-count girl1 1\n"
+                           "circle girl1 40 0.5\n"
+                           "expect-scene HomeLayer\n"
+                           "press btn_play\n"
+                           "move +30,+0 0.1\n"
+                           "move -30,+0 0.1\n"
+                           "release\n"
+                           "wait-scene ChooseLayer 5\n",
+                           options),
+              "");
+    splash::removeGameTraceHooks();
+    trace.detach();
+    ASSERT_GE(trace.lines().size(), 2u);
+    EXPECT_EQ(trace.lines()[0], "scene HomeLayer");
+    EXPECT_EQ(trace.lines()[1], "log the entrance");
+}
+
+TEST_F(Game, TheNewCommandsFailOnTheHomeScreenWithOneLine) {
+    launch("HomeLayer");
+    ASSERT_EQ(playScenario("wait-until btn_play visible 10\nwait 1"), "");
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"tap item 0", "inline:1: tap item 0: no item list on screen"},
+        {"tap tab 0", "inline:1: tap tab 0: no category tab list on screen"},
+        {"move +1,+1", "inline:1: move +1,+1: no finger is down (press first)"},
+        {"expect-picture girl1 ui/home/logo.png",
+         "inline:1: expect-picture girl1 ui/home/logo.png: \"girl1\" shows ui/home/girl.png"},
+        {"wait-until logo hidden 0.5",
+         "inline:1: wait-until logo hidden 0.5: \"logo\" is still visible after 0.5 s"},
+        {"expect-count food0 2", "inline:1: expect-count food0 2: 1 \"food0\" on screen, not 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(playScenario(c.script), c.failure);
+    }
+}
+
+// The food choice reports what the child picked.
+TEST_F(Game, TheTraceShowsTheChosenFood) {
+    launch("ChooseLayer");
+    splash::Trace trace;
+    trace.setKeepLines(true);
+    trace.attach();
+    splash::installGameTraceHooks(trace);
+    splash::PlayOptions options;
+    options.trace = &trace;
+    EXPECT_EQ(playScenario("wait-until Icecream visible 5\nwait 2\ntap Icecream\nwait 0.5", options), "");
+    splash::removeGameTraceHooks();
+    trace.detach();
+    const auto& lines = trace.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "data FoodData moduleName Icecream"), lines.end());
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
-# The scenario runner's tests link the runner's library, and every script in scenarios/ plays
+# The tests link the runner's library, and every script in scenarios/ plays
 # through the game executable as one more test: "<name>_scenario", with its own writable folder
 # and its trace and screenshots in build/scenarios/<name>/. A script may start elsewhere than the
 # loading screen with an options line among its first lines, e.g.
 #   # options: --screen ChooseLayer --seed 11
-if(TARGET test_scenario)
-  target_link_libraries(test_scenario PRIVATE splashscenario)
-endif()
-
 file(GLOB SCENARIO_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenarios/*.txt)
 foreach(script ${SCENARIO_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
@@ -42,3 +38,21 @@ add_test(NAME scenario_unknown_command_fails_before_running
     ${SCENARIO_RUN} --scenario ${SCENARIO_FIXTURES}/unknown-command.txt)
 add_test(NAME scenario_screen_option_opens_a_listed_screen
   COMMAND ${SCENARIO_RUN} --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/choose-by-name.txt)
+
+# Every test folder can play scenario text inline (splash::playScenario).
+if(TARGET testsupport)
+  target_link_libraries(testsupport PUBLIC splashscenario)
+endif()
+
+# --data KEY=VALUE seeds a recipe's data class before the screen opens (the trace shows it);
+# an unknown key or a value the class does not take stops the run with one line and exit code 1.
+add_test(NAME scenario_data_option_seeds_the_data_class
+  COMMAND sh -c "\"$0\" \"$@\" && head -n 1 '${CMAKE_BINARY_DIR}/scenario-data-trace.txt' | grep -qx 'data FoodData moduleName Slushy'"
+    ${SCENARIO_RUN} --screen ChooseLayer --data module=Slushy --trace ${CMAKE_BINARY_DIR}/scenario-data-trace.txt
+    --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+add_test(NAME scenario_data_option_refuses_an_unknown_key
+  COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data nosuchkey=chocolate: no data key \"nosuchkey\"; the keys are: .*module.*'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
+    ${SCENARIO_RUN} --screen ChooseLayer --data nosuchkey=chocolate --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
+  COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data module=Pizza: \"Pizza\" is not a value of module'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
+    ${SCENARIO_RUN} --data module=Pizza --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)

@@ -30,7 +30,7 @@ protected:
         choose = ChooseLayer::create();
         EXPECT_NE(choose, nullptr);
         for (const std::string& module : FoodData::getAllModuleNames()) {
-            buttons.push_back(findNode(choose, module));
+            buttons.push_back(choose->findDescendant(module));
             places.push_back(buttons.back() ? buttons.back()->getPosition() : Vec2::ZERO);
         }
         return runFirst(choose);
@@ -54,12 +54,12 @@ protected:
 TEST_F(ChooseLayerTest, CreationTakesTheLayoutFingerHidesTheCardsAndTheScrollBar) {
     ChooseLayer* layer = ChooseLayer::create();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->getFinger(), findNode(layer->getStudioLayer(), "finger"));
-    auto* scroll = dynamic_cast<ui::ScrollView*>(findNode(layer, "ScrollView"));
+    EXPECT_EQ(layer->getFinger(), layer->getStudioLayer()->findDescendant("finger"));
+    auto* scroll = dynamic_cast<ui::ScrollView*>(layer->findDescendant("ScrollView"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->getScrollBarOpacity(), 0);
     for (const std::string& module : FoodData::getAllModuleNames())
-        EXPECT_FALSE(findNode(layer, module)->isVisible());
+        EXPECT_FALSE(layer->findDescendant(module)->isVisible());
 }
 
 TEST_F(ChooseLayerTest, CardsFlyInSlushyFirstFromTheLowerLeftCorner) {
@@ -214,7 +214,7 @@ TEST_F(ChooseLayerTest, BackKeyAsksToStartOverAndYesTurnsThePageHome) {
     ASSERT_NE(home, nullptr);
     // the home entrance runs again; the music it asks for is already playing
     runUntil(now() + 3.5);
-    EXPECT_TRUE(findNode(home, "btn_play")->isVisible());
+    EXPECT_TRUE(home->findDescendant("btn_play")->isVisible());
     EXPECT_EQ(musicPlayed(), std::vector<std::string>{"sound/1.music.mp3"});
 }
 

@@ -23,7 +23,7 @@ protected:
         EXPECT_NE(home, nullptr);
         for (const char* name :
              {"logo", "btn_play", "btn_more", "btn_privacy", "food0", "food1", "food2", "girl1"}) {
-            nodes[name] = findNode(home, name);
+            nodes[name] = home->findDescendant(name);
             EXPECT_NE(nodes[name], nullptr) << name;
             places[name] = nodes[name] ? nodes[name]->getPosition() : Vec2::ZERO;
         }
@@ -43,8 +43,8 @@ TEST_F(HomeLayerTest, CreationHidesWhatTheEntranceBringsIn) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getPlayTarget(), "ChooseLayer");
     for (const char* name : {"logo", "btn_play", "btn_more", "food0", "food1", "food2", "girl1"})
-        EXPECT_FALSE(findNode(layer, name)->isVisible()) << name;
-    EXPECT_TRUE(findNode(layer, "btn_privacy")->isVisible());
+        EXPECT_FALSE(layer->findDescendant(name)->isVisible()) << name;
+    EXPECT_TRUE(layer->findDescendant("btn_privacy")->isVisible());
     EXPECT_TRUE(layer->getSlideButtons().empty()) << "nothing slides in on the home screen";
 }
 

@@ -15,11 +15,11 @@ class LoadingLayerTest : public ScreenTest {};
 TEST_F(LoadingLayerTest, CreationHidesTheOptionLayerAndFlattensTheStand) {
     LoadingLayer* loading = LoadingLayer::create();
     ASSERT_NE(loading, nullptr);
-    Node* options = findNode(loading, "optionlayer");
+    Node* options = loading->findDescendant("optionlayer");
     ASSERT_NE(options, nullptr);
     ASSERT_GE(options->getChildrenCount(), 11u);
     for (Node* child : options->getChildren()) EXPECT_FALSE(child->isVisible()) << child->getName();
-    Node* tent = findNode(loading, "tent");
+    Node* tent = loading->findDescendant("tent");
     ASSERT_NE(tent, nullptr);
     EXPECT_TRUE(tent->isVisible());
     EXPECT_FLOAT_EQ(tent->getScaleX(), 1.0f);
@@ -28,9 +28,9 @@ TEST_F(LoadingLayerTest, CreationHidesTheOptionLayerAndFlattensTheStand) {
 
 TEST_F(LoadingLayerTest, StandGirlShelvesAndNameComeInAtTheirTimes) {
     LoadingLayer* loading = LoadingLayer::create();
-    Node* tent = findNode(loading, "tent");
-    Node* girl = findNode(loading, "girl");
-    Node* logo = findNode(loading, "logo");
+    Node* tent = loading->findDescendant("tent");
+    Node* girl = loading->findDescendant("girl");
+    Node* logo = loading->findDescendant("logo");
     const Vec2 girlPlace = girl->getPosition();
     const double t0 = runFirst(loading);
 
@@ -55,26 +55,26 @@ TEST_F(LoadingLayerTest, StandGirlShelvesAndNameComeInAtTheirTimes) {
     const double food = t0 + 0.5 + 0.8 + 0.58;
     runUntil(food - 3 * kFrame);
     EXPECT_FALSE(logo->isVisible());
-    EXPECT_FALSE(findNode(loading, "donut0")->isVisible());
+    EXPECT_FALSE(loading->findDescendant("donut0")->isVisible());
     runUntil(food + 2 * kFrame);
     EXPECT_TRUE(logo->isVisible());
     EXPECT_LT(logo->getOpacity(), 60);
-    EXPECT_TRUE(findNode(loading, "donut2")->isVisible());
-    EXPECT_FLOAT_EQ(findNode(loading, "donut2")->getScale(), 0.0f) << "item 2 waits 0.8 s";
-    EXPECT_FALSE(findNode(loading, "BBQ0")->isVisible()) << "row 1 starts 1.2 s later";
+    EXPECT_TRUE(loading->findDescendant("donut2")->isVisible());
+    EXPECT_FLOAT_EQ(loading->findDescendant("donut2")->getScale(), 0.0f) << "item 2 waits 0.8 s";
+    EXPECT_FALSE(loading->findDescendant("BBQ0")->isVisible()) << "row 1 starts 1.2 s later";
     runUntil(food + 0.5 + 2 * kFrame);
     EXPECT_EQ(logo->getOpacity(), 255);
     runUntil(food + 1.2 + 2 * kFrame);
-    EXPECT_TRUE(findNode(loading, "BBQ0")->isVisible());
-    EXPECT_FALSE(findNode(loading, "cupcake0")->isVisible());
+    EXPECT_TRUE(loading->findDescendant("BBQ0")->isVisible());
+    EXPECT_FALSE(loading->findDescendant("cupcake0")->isVisible());
     runUntil(food + 2.4 + 2 * kFrame);
-    EXPECT_TRUE(findNode(loading, "cupcake0")->isVisible());
+    EXPECT_TRUE(loading->findDescendant("cupcake0")->isVisible());
 
     // every item ends at its place at scale 0.99 x 1.0 (the wobble's last step); the last of each row bobs
     runUntil(food + 2.4 + 0.8 + 0.65 + 0.47 + 0.1);
     for (const char* row : {"donut", "BBQ", "cupcake"})
         for (int j = 0; j < 3; ++j) {
-            Node* item = findNode(loading, row + std::to_string(j));
+            Node* item = loading->findDescendant(row + std::to_string(j));
             EXPECT_NEAR(item->getScaleX(), 0.99f, 1e-4) << row << j;
             EXPECT_NEAR(item->getScaleY(), 1.0f, 1e-4) << row << j;
             EXPECT_EQ(item->getNumberOfRunningActions(), j == 2 ? 1u : 0u) << row << j;
@@ -87,7 +87,7 @@ TEST_F(LoadingLayerTest, StandGirlShelvesAndNameComeInAtTheirTimes) {
 
 TEST_F(LoadingLayerTest, TheLastItemOfARowBobsTenPointsUpAndDown) {
     LoadingLayer* loading = LoadingLayer::create();
-    Node* item = findNode(loading, "donut2");
+    Node* item = loading->findDescendant("donut2");
     const Vec2 place = item->getPosition();
     const double t0 = runFirst(loading);
     const double bobStart = t0 + 0.5 + 0.8 + 0.58 + 0.8 + 0.65 + 0.464;

@@ -10,9 +10,9 @@
 #include "core/FileUtils.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutReader.h"
-#include "platform/Headless.h"
 #include "nodes/ParticleSystem.h"
 #include "nodes/Sprite.h"
+#include "platform/Headless.h"
 #include "scene/Node.h"
 #include "support/Nodes.h"
 #include "ui/Button.h"
@@ -72,7 +72,8 @@ TEST_F(ScreensContent, EveryLookedUpNodeIsInItsLayoutOnce) {
         for (const std::string& name : l.nodes)
             EXPECT_EQ(countNamed(root, name), 1) << l.file << ": " << name;
         for (const std::string& name : l.buttons)
-            EXPECT_NE(dynamic_cast<ui::Button*>(findNode(root, name)), nullptr) << l.file << ": " << name;
+            EXPECT_NE(dynamic_cast<ui::Button*>(root->findDescendant(name)), nullptr)
+                << l.file << ": " << name;
     }
 }
 
@@ -80,28 +81,28 @@ TEST_F(ScreensContent, LoadingRowsAndGirlAreInsideTheOptionLayer) {
     // The loading screen hides the option layer's children at creation and shows them one by one.
     Node* root = load("loading/LoadingScene.csb");
     ASSERT_NE(root, nullptr);
-    Node* options = findNode(root, "optionlayer");
+    Node* options = root->findDescendant("optionlayer");
     ASSERT_NE(options, nullptr);
     for (const char* row : {"donut", "BBQ", "cupcake"})
         for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(findNode(root, row + std::to_string(j))->getParent(), options) << row << j;
-    EXPECT_EQ(findNode(root, "girl")->getParent(), options);
-    EXPECT_EQ(findNode(root, "logo")->getParent(), options);
-    EXPECT_NE(findNode(root, "tent")->getParent(), options);
+            EXPECT_EQ(root->findDescendant(row + std::to_string(j))->getParent(), options) << row << j;
+    EXPECT_EQ(root->findDescendant("girl")->getParent(), options);
+    EXPECT_EQ(root->findDescendant("logo")->getParent(), options);
+    EXPECT_NE(root->findDescendant("tent")->getParent(), options);
 }
 
 TEST_F(ScreensContent, ModuleButtonsAreNamedAfterTheModulesInsideTheScrollView) {
     Node* root = load("ChooseLayer.csb");
     ASSERT_NE(root, nullptr);
-    auto* scroll = dynamic_cast<ui::ScrollView*>(findNode(root, "ScrollView"));
+    auto* scroll = dynamic_cast<ui::ScrollView*>(root->findDescendant("ScrollView"));
     ASSERT_NE(scroll, nullptr);
     for (const std::string& module : FoodData::getAllModuleNames()) {
-        Node* button = findNode(root, module);
+        Node* button = root->findDescendant(module);
         ASSERT_NE(button, nullptr) << module;
         EXPECT_EQ(button->getParent(), scroll->getInnerContainer()) << module;
         EXPECT_GT(button->getContentSize().width, 300) << module << " is a big button";
     }
-    EXPECT_FALSE(findNode(root, "finger")->isVisible());
+    EXPECT_FALSE(root->findDescendant("finger")->isVisible());
 }
 
 TEST_F(ScreensContent, EveryPictureOfTheScreensHasItsPicture) {
@@ -124,7 +125,7 @@ TEST_F(ScreensContent, EveryPictureOfTheScreensHasItsPicture) {
 TEST_F(ScreensContent, TheOverlayBurstsAndCarriesItsSound) {
     Node* root = load("particleLayer.csb");
     ASSERT_NE(root, nullptr);
-    Node* particle = findNode(root, "particle");
+    Node* particle = root->findDescendant("particle");
     ASSERT_NE(particle, nullptr);
     Node* audio = particle->getChildByName("Audio");
     ASSERT_NE(audio, nullptr);

@@ -65,7 +65,7 @@ TEST_F(ScreensLook, TheLoadingScreenWithItsFullShelves) {
     runUntil(t0 + 7.0);
     shoot("loading");
     // a pink donut on the top shelf, the girl's face beside the stand, the red-and-white stripes
-    Node* donut = findNode(loading, "donut0");
+    Node* donut = loading->findDescendant("donut0");
     Vec2 ring = donut->convertToWorldSpace(
         Vec2(donut->getContentSize().width * 0.2f, donut->getContentSize().height / 2));
     Rgb pink = at(ring.x, ring.y);
@@ -80,11 +80,11 @@ TEST_F(ScreensLook, TheHomeScreenAfterItsEntrance) {
     const double t0 = runFirst(home);
     runUntil(t0 + 6.0);
     shoot("home");
-    Node* play = findNode(home, "btn_play");
+    Node* play = home->findDescendant("btn_play");
     Vec2 c = worldCentre(play);
     Rgb face = at(c.x + 100, c.y + 25);
     EXPECT_GT(face.g, face.r) << "a mint play button";
-    Rgb cookie = atNode(findNode(home, "food0"));
+    Rgb cookie = atNode(home->findDescendant("food0"));
     EXPECT_GT(cookie.r, cookie.b + 40) << "a baked cookie";
 }
 
@@ -96,7 +96,7 @@ TEST_F(ScreensLook, TheChoiceScreenWithItsThreeCards) {
     const char* modules[] = {"Cookie", "Icecream", "Slushy"};
     Rgb cards[3];
     for (int i = 0; i < 3; ++i) {
-        Node* card = findNode(choose, modules[i]);
+        Node* card = choose->findDescendant(modules[i]);
         cards[i] = at(card->convertToWorldSpace(Vec2(card->getContentSize().width * 0.5f, 30)).x,
                       card->convertToWorldSpace(Vec2(0, 30)).y);
     }
@@ -109,7 +109,7 @@ TEST_F(ScreensLook, ThePickWithItsCelebration) {
     ChooseLayer* choose = ChooseLayer::create();
     const double t0 = runFirst(choose);
     runUntil(t0 + 3.0);
-    tapNode(findNode(choose, "Icecream"));
+    tapNode(choose->findDescendant("Icecream"));
     runUntil(now() + 1.3);
     shoot("choose_pick");
     Rgb middle = at(320, 480 - 60);
@@ -127,7 +127,7 @@ protected:
     void expectOnScreen(Node* root, const std::vector<std::string>& names) {
         const Rect visible(director()->getVisibleOrigin(), director()->getVisibleSize());
         for (const std::string& name : names) {
-            Node* node = findNode(root, name);
+            Node* node = root->findDescendant(name);
             ASSERT_NE(node, nullptr) << name;
             Vec2 c = worldCentre(node);
             EXPECT_TRUE(visible.containsPoint(c)) << name << " at " << c.x << "," << c.y;

@@ -1,4 +1,5 @@
-// Finding nodes in a tree and the world points tests touch them at.
+// Finding nodes in a tree by type (by name: Node::findDescendant), and the world points tests
+// touch them at.
 #pragma once
 
 #include <string>
@@ -7,13 +8,10 @@
 
 namespace testkit {
 
-// Depth-first search for the first node called `name` (the node itself included).
+// The first node called `name` in the tree of `node` (itself included), or null - also for a null
+// tree, so a chain of look-ups in a test fails on its assertion instead of crashing.
 inline engine::Node* findNode(engine::Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = findNode(child, name)) return found;
-    return nullptr;
+    return node ? node->findDescendant(name) : nullptr;
 }
 
 // Depth-first search for the first node of type T (the node itself included).

@@ -59,14 +59,17 @@ inline std::vector<uint8_t> encodePng(int w, int h, const PixelFn& fn) {
     return image.encodePNG(true);
 }
 
-// A texture held by the caller (one reference; release it or keep it in a RefPtr).
-inline engine::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
+// A texture held by the caller (one reference; release it or keep it in a RefPtr), from
+// straight RGBA bytes or from a function.
+inline engine::Texture2D* makeTexture(const std::vector<uint8_t>& rgba, int w, int h) {
     engine::Image image;
-    auto rgba = makeRGBA(w, h, fn);
     image.initWithRawData(rgba.data(), w, h);
     auto* t = new engine::Texture2D();
     t->initWithImage(&image);
     return t;
+}
+inline engine::Texture2D* makeTexture(int w, int h, const PixelFn& fn) {
+    return makeTexture(makeRGBA(w, h, fn), w, h);
 }
 
 inline engine::Texture2D* solidTexture(int w, int h, engine::Color4B c) {

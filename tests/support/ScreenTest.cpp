@@ -34,8 +34,8 @@ BaseStepLayer* ScreenTest::openByName(const std::string& className, const std::f
     return made;
 }
 
-double ScreenTest::show(Node* layer) {
-    Scene* scene = Scene::create();
+double ScreenTest::show(Node* layer, bool physics) {
+    Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
     if (layer) scene->addChild(layer);
     if (running()) {
         director()->replaceScene(scene);
@@ -115,26 +115,7 @@ std::string ScreenTest::classNameOf(Node* shown) {
     return info ? info->name : std::string();
 }
 
-Node* ScreenTest::expectScreenChange(const std::string& className, double seconds) {
-    Scene* before = running();
-    const double end = now() + seconds;
-    while (now() < end && !director()->isEnded() && running() == before) game().step();
-    if (running() == before) {
-        ADD_FAILURE() << "the screen did not change within " << seconds << " s (expected " << className
-                      << ")";
-        return nullptr;
-    }
-    for (int i = 0; i < 36000 && dynamic_cast<TransitionScene*>(running()) && !director()->isEnded(); ++i)
-        game().step();
-    Node* next = screen();
-    if (classNameOf(next) != className) {
-        ADD_FAILURE() << "the next screen is \"" << classNameOf(next) << "\", not \"" << className << "\"";
-        return nullptr;
-    }
-    return next;
-}
-
-Node* ScreenTest::expectNextScreen(const std::string& className, double seconds) {
+Node* ScreenTest::expectScreenChange(const std::string& className, Change how, double seconds) {
     Scene* before = running();
     const double end = now() + seconds;
     while (now() < end && !director()->isEnded() && running() == before) game().step();
@@ -144,8 +125,14 @@ Node* ScreenTest::expectNextScreen(const std::string& className, double seconds)
                       << ")";
         return nullptr;
     }
-    if (!dynamic_cast<TransitionPageTurn*>(changed))
+    const bool turned = dynamic_cast<TransitionPageTurn*>(changed) != nullptr;
+    const bool transition = dynamic_cast<TransitionScene*>(changed) != nullptr;
+    if (how == Change::PageTurn && !turned)
         ADD_FAILURE() << "the screen changed without a page turn (expected " << className << ")";
+    if (how == Change::NoTransition && transition)
+        ADD_FAILURE() << "the screen changed through a transition (expected " << className << " at once)";
+    if (how == Change::AnyTransition && !transition)
+        ADD_FAILURE() << "the screen changed without a transition (expected " << className << ")";
     for (int i = 0; i < 36000 && dynamic_cast<TransitionScene*>(running()) && !director()->isEnded(); ++i)
         game().step();
     Node* next = screen();

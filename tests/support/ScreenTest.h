@@ -3,13 +3,17 @@
 //
 //   class CookieMixLayerTest : public testkit::ScreenTest {};
 //
-//   TEST_F(CookieMixLayerTest, StirringTurnsThePageToTheOven) {
-//       auto* mix = open<CookieMixLayer>([] { CookieData::setFlavor("chocolate"); });  // data first
-//       step(2.0);                                  // the entrance
-//       drag("spoon", Vec2(320, 400));              // by node name, to a world point
-//       hold("btn_next", 0.5);                      // finger down for half a second
-//       tap("btn_next");                            // or tap(Vec2(x, y)), tilt(x, y, z), backKey()
-//       expectNextScreen("CookieOvenLayer");        // steps through the page turn, checks the class
+//   TEST_F(CookieMixLayerTest, TheMixedSecondStageTurnsThePageToRolling) {
+//       auto* mix = open<CookieMixLayer>([] {           // the recipe's data first
+//           CookieFoodData::setFlavor("chocolate");
+//           CookieFoodData::setAddIngredientsCount(1);
+//       });
+//       step(2.0);                                      // the entrance
+//       drag("spoon", Vec2(320, 400));                  // by node name, to a world point
+//       hold("spoon", 0.5);                             // finger down for half a second
+//       tap("btn_next");                                // or tap(Vec2(x, y)), tilt(x, y, z), backKey()
+//       expectNextScreen("CookieRollStep");             // through the page turn, checks the class
+//       // other changes: expectScreenChange("CookieAddIngredients", Change::NoTransition)
 //   }
 //
 // Times are game time (1/60 s a frame); `now()` is the director's clock and `openedAt()` the time
@@ -59,11 +63,20 @@ protected:
         show(screen);
         return screen;
     }
+    // The same in a scene with a 2-D physics world (the screens whose flow gives them one).
+    template <typename T>
+    T* openWithPhysics(const std::function<void()>& data = {}) {
+        if (data) data();
+        T* screen = T::create();
+        EXPECT_NE(screen, nullptr) << "the screen could not be made";
+        show(screen, true);
+        return screen;
+    }
     // The same for a screen made by its registered class name (null when it cannot be made).
     BaseStepLayer* openByName(const std::string& className, const std::function<void()>& data = {});
     // Shows `layer` in a new scene (the first scene, or replacing the running one) and returns
     // the time it entered.
-    double show(engine::Node* layer);
+    double show(engine::Node* layer, bool physics = false);
     // Kept for the older tests: the same as show().
     double runFirst(engine::Node* layer) { return show(layer); }
     double openedAt() const { return _openedAt; }
@@ -92,7 +105,10 @@ protected:
     void backKey();
 
     // --- what is on the screen ------------------------------------------------------------------
-    engine::Node* node(const std::string& name) { return findNode(running(), name); }
+    engine::Node* node(const std::string& name) {
+        engine::Scene* scene = running();
+        return scene ? scene->findDescendant(name) : nullptr;
+    }
     // The world point a tap on the named node goes to (fails the test when there is none).
     engine::Vec2 pointOf(const std::string& name);
     // The screen of the running scene (its first child made from a class record), or null.
@@ -100,11 +116,19 @@ protected:
     static engine::Node* screenOf(engine::Scene* scene);
     // The class name of a screen ("" for null or a node without a class record).
     static std::string classNameOf(engine::Node* screen);
+    // How a screen gives way to the next.
+    enum class Change { PageTurn, NoTransition, AnyTransition, Any };
     // Steps until the running screen turns the page (within `seconds`), through the turn, and
     // checks the new screen's class name; returns the new screen, or null after a failure.
-    engine::Node* expectNextScreen(const std::string& className, double seconds = 10.0);
+    engine::Node* expectNextScreen(const std::string& className, double seconds = 10.0) {
+        return expectScreenChange(className, Change::PageTurn, seconds);
+    }
+    // The same for a change made in another way (no transition, or any transition).
+    engine::Node* expectScreenChange(const std::string& className, Change how, double seconds = 10.0);
     // The same for a screen replaced in any way (at once, through a fade, a page turn...).
-    engine::Node* expectScreenChange(const std::string& className, double seconds = 10.0);
+    engine::Node* expectScreenChange(const std::string& className, double seconds = 10.0) {
+        return expectScreenChange(className, Change::Any, seconds);
+    }
 
     // --- the question box -----------------------------------------------------------------------
     MyDialog* dialog() { return findOfType<MyDialog>(running()); }

@@ -77,6 +77,23 @@ protected:
     void dragTo(const engine::Vec2& from, const engine::Vec2& to, int steps, bool lift = true) {
         dragThrough(harness, from, to, steps, lift);
     }
+    // One touch phase of finger `id` at a world point, then one frame.
+    void down(const engine::Vec2& p, int id = 0) {
+        harness.touchDown(p, id);
+        harness.step();
+    }
+    void move(const engine::Vec2& p, int id = 0) {
+        harness.touchMove(p, id);
+        harness.step();
+    }
+    void up(const engine::Vec2& p, int id = 0) {
+        harness.touchUp(p, id);
+        harness.step();
+    }
+    void cancel(const engine::Vec2& p, int id = 0) {
+        harness.touchCancel(p, id);
+        harness.step();
+    }
 
     // A picture in the texture cache under `name` for this test.
     engine::Texture2D* cachePicture(const std::string& name, int w, int h, const PixelFn& fn) {

@@ -2,10 +2,7 @@
 // before the next (and use after release shows up under the sanitizers).
 #include <gtest/gtest.h>
 
-#include "core/Ref.h"
-#include "support/LogCapture.h"
-#include "support/Pictures.h"
-#include "support/TempFolder.h"
+#include "engine.h"
 
 namespace {
 class DrainListener : public ::testing::EmptyTestEventListener {

@@ -1,0 +1,201 @@
+#include "slushy/SlushyFallLayer.h"
+
+#include "common/ActionHelper.h"
+#include "common/FrameStatus.h"
+#include "common/MainScene.h"
+#include "common/SoundPlayer.h"
+#include "common/TouchMoveComponent.h"
+#include "common/TramaHelper.h"
+#include "particleLayer.h"
+#include "slushy/SlushyFoodData.h"
+
+using namespace engine;
+
+DYN_DEFINE_CLASS(SlushyFallLayer)
+static const RegistHelp registSlushyFallLayer("SlushyFallLayer", [] { return SlushyFallLayer::create(); });
+
+namespace {
+void playFlyIn() { SoundPlayer::getInstance()->playEffect(BaseMakeLayer::kFlyInSound); }
+
+Vec2 centreOf(Node* node) {
+    const Size size = node->getContentSize();
+    return Vec2(size.width / 2, size.height / 2);
+}
+}  // namespace
+
+SlushyFallLayer* SlushyFallLayer::create() { return dynamic_cast<SlushyFallLayer*>(createObject()); }
+
+Sprite* SlushyFallLayer::picture(const std::string& file) const {
+    return FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
+}
+
+bool SlushyFallLayer::init() {
+    if (!BaseMakeLayer::init()) return false;
+    if (!createStudioLayer(kLayout)) return false;
+    if (Node* layoutFinger = node("finger")) finger = layoutFinger;
+    for (const char* name : {"bigcup", "bowl", "bowlUp", "fallSprite", "cup_shadow", "lid"})
+        if (Node* n = node(name)) n->setVisible(false);
+    return true;
+}
+
+void SlushyFallLayer::onEnterTransitionDidFinish() {
+    BaseMakeLayer::onEnterTransitionDidFinish();
+    // The glass pours when the device is tilted.
+    InputQueue::instance().setAccelerometerEnabled(true);
+    showBowl();
+    playFlyIn();
+    if (Node* shadow = node("cup_shadow"))
+        shadow->runAction(Sequence::create(
+            {DelayTime::create(0.65f), FadeTo::create(0, 0), Show::create(), FadeTo::create(0.2f, 255)}));
+    ActionHelper::delayFunc(0.3f, this, [this] {
+        playFlyIn();
+        Node* jug = node("bigcup");
+        if (!jug) return;
+        jug->setVisible(true);
+        Node* front = node("bigcupUp");
+        const std::vector<std::string> mix = SlushyFoodData::getMixPath();
+        Sprite* stencil = picture(kJugMask);
+        Sprite* drink = mix.empty() ? nullptr : picture(mix[0]);
+        ClippingNode* clip = stencil ? ClippingNode::create(stencil) : nullptr;
+        if (front && clip && drink) {
+            clip->setAlphaThreshold(0.01f);
+            stencil->setPosition(centreOf(front));
+            drink->setName("flavorInBigCup");
+            drink->setPosition(Vec2(137.51f, 80));
+            clip->addChild(drink);
+            front->addChild(clip, -1);
+        }
+        ActionHelper::showBezier(
+            jug, jug->getPosition(), ActionHelper::show_from_right, [this] { jugArrived(); }, 0.9f);
+    });
+}
+
+void SlushyFallLayer::jugArrived() {
+    Node* jug = node("bigcup");
+    if (!jug) return;
+    if (DragFall* fall = createDraOperate(jug)) fall->setNeedGravity(true);
+    ActionHelper::runBezierMoveHideAction(finger, jug->convertToWorldSpaceAR(Vec2::ZERO),
+                                          studioLayer->getPosinWord("limit"), 1.3f);
+}
+
+void SlushyFallLayer::startFall(LQComponent* component, OperateListner* listener) {
+    BaseMakeLayer::startFall(component, listener);
+    Node* jug = component ? component->getOwner() : nullptr;
+    if (!jug) return;
+    // The glass stays in sight while it pours.
+    jug->setOpacity(255);
+    jug->runAction(MoveBy::create(2.0f, Vec2(0, 50)));
+
+    const std::vector<std::string> stream = SlushyFoodData::getFallPath();
+    if (auto* fall = dynamic_cast<Sprite*>(node("fallSprite"))) {
+        Animation* frames = Animation::create();
+        for (const std::string& file : stream)
+            if (FileUtils::getInstance()->isFileExist(file)) frames->addSpriteFrameWithFile(file);
+        frames->setDelayPerUnit(0.15f);
+        if (!frames->getFrames().empty()) {
+            fall->setTexture(stream[0]);
+            fall->runAction(RepeatForever::create(Animate::create(frames)));
+        }
+        fall->setScale(0, 1);
+        fall->setVisible(true);
+        fall->runAction(ScaleTo::create(0.8f, 1.0f));
+    }
+
+    RefPtr<LQComponent> pour(component);
+    auto pourEnds = CallFunc::create([pour] { pour->dispatcherEvent(FallThingfallEnd); });
+    if (Node* drink = node("flavorInBigCup"))
+        drink->runAction(Sequence::create({MoveBy::create(kPourTime, Vec2(0, -260)), pourEnds}));
+    else
+        runAction(Sequence::create({DelayTime::create(kPourTime), pourEnds}));
+
+    const std::vector<std::string> inCup = SlushyFoodData::getInCupPath();
+    for (int i = 0; i < 2 && i < int(inCup.size()); ++i) {
+        Node* part = node(i == 0 ? "bowl" : "bowlUp");
+        Sprite* stencil = picture(inCup[0]);
+        Sprite* drink = picture(inCup[i]);
+        ClippingNode* clip = stencil ? ClippingNode::create(stencil) : nullptr;
+        if (!part || !clip || !drink) continue;
+        clip->setAlphaThreshold(0.01f);
+        stencil->setPosition(centreOf(part));
+        drink->setPosition(Vec2(part->getContentSize().width / 2, -220));
+        clip->addChild(drink);
+        part->addChild(clip, -i);
+        drink->runAction(MoveTo::create(kPourTime, centreOf(part)));
+    }
+}
+
+void SlushyFallLayer::fallEnd(LQComponent* component, OperateListner* listener) {
+    BaseMakeLayer::fallEnd(component, listener);
+    if (Node* fall = node("fallSprite")) {
+        fall->stopAllActions();
+        fall->runAction(ScaleTo::create(0.4f, 0, 1));
+    }
+    hideThing(component ? component->getOwner() : nullptr, 0.4f);
+    ActionHelper::delayFunc(0.7f, this, [this] { showLid(); });
+}
+
+void SlushyFallLayer::showLid() {
+    playFlyIn();
+    Node* lid = node("lid");
+    if (!lid) return;
+    lid->setVisible(true);
+    ActionHelper::show(
+        lid, lid->getPosition(), ActionHelper::show_from_right,
+        [this, lid] {
+            _lidMover = createComponent<TouchMoveComponent>();
+            Node* limit = node("limit");
+            if (!_lidMover || !limit) return;
+            _lidMover->setMoveType(0);
+            _lidMover->setTarget(LQRect::create(TramaHelper::getNodeRectInWorld(limit)));
+            _lidMover->setBrintTop(true);
+            lid->addComponent(_lidMover);
+            _lidMover->addListners(ComponentTouchEnd,
+                                   [this](LQComponent*, OperateListner*) { lidDropped(); });
+            ActionHelper::runBezierMoveHideAction(finger, lid->convertToWorldSpaceAR(Vec2::ZERO),
+                                                  studioLayer->getPosinWord("limit"), 1.3f);
+        },
+        1.0f, 0.8f);
+}
+
+void SlushyFallLayer::lidDropped() {
+    Node* lid = node("lid");
+    if (!lid || !_lidMover) return;
+    _lidMover->setEnabled(false);
+    stopPrompt();
+    Vec2 place = lid->getPosition();
+    if (FrameStatus* status = FrameStatus::create("lid")) {
+        status->setSearchAction(studioLayer->getAction());
+        place = status->searchPostion(DragFall::fallingAnimation);
+    }
+    lid->runAction(Sequence::create({JumpTo::create(0.8f, place, 100, 1), DelayTime::create(0.5f),
+                                     CallFunc::create([this] { closeCup(); })}));
+    TouchMoveComponent* mover = _lidMover;
+    ActionHelper::delayFunc(0.6f, this, [mover] { mover->playSound(); });
+}
+
+void SlushyFallLayer::closeCup() {
+    Node* bowl = node("bowl");
+    Node* bowlUp = node("bowlUp");
+    if (!bowl) return;
+    if (bowlUp) {
+        if (Node* lid = node("lid")) TramaHelper::reAddNode(lid, bowlUp);
+        TramaHelper::reAddNode(bowlUp, bowl);
+        bowlUp->stopAllActions();
+    }
+    if (Node* shadow = node("cup_shadow")) shadow->setVisible(false);
+    bowl->runAction(Sequence::create({ScaleTo::create(0.9f, 1.25f), CallFunc::create([this] {
+                                          if (particleLayer* party = particleLayer::create())
+                                              addChild(party, 10);
+                                      }),
+                                      DelayTime::create(1.5f), CallFunc::create([] {
+                                          BaseStepLayer::replaceByName(
+                                              kNextScreen, [](Scene* next) -> Scene* {
+                                                  return TransitionFade::create(1.2f, next, Color3B::WHITE);
+                                              });
+                                      })}));
+    Director* director = Director::getInstance();
+    const Vec2 centre = director->getVisibleOrigin() +
+                        Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
+    bowl->runAction(JumpTo::create(
+        0.9f, bowl->getParent() ? bowl->getParent()->convertToNodeSpace(centre) : centre, 200, 1));
+}

@@ -1,0 +1,70 @@
+// Pouring into the cup: the pour lasts 6 s once begun (the drink sinks in the glass and rises
+// in the cup), the stream narrows away afterwards, a lid dropped outside the cup comes back
+// and one dropped on it closes the cup for the lift and the burst.
+#include <gtest/gtest.h>
+
+#include "common/DragFall.h"
+#include "engine.h"
+#include "particleLayer.h"
+#include "slushy/SlushyFallLayer.h"
+#include "slushy/SlushyFoodData.h"
+#include "support/ScreenTest.h"
+
+using namespace engine;
+using testkit::findOfType;
+using testkit::worldCentre;
+
+namespace {
+
+class SlushyFallTest : public testkit::ScreenTest {
+protected:
+    void TearDown() override {
+        InputQueue::instance().setAccelerometerEnabled(false);
+        testkit::ScreenTest::TearDown();
+    }
+    // The glass dragged over the cup and tipped by a tap; returns when the pour has begun.
+    void startPour() {
+        restoreAfter([] { SlushyFoodData::resetAll(); });
+        screen = open<SlushyFallLayer>([] { SlushyFoodData::setFlavor("strawberry"); });
+        step(1.3);
+        drag(worldCentre(node("bigcup")), worldCentre(node("limit")), 10);
+        step(0.5);
+        tap(worldCentre(node("bigcup")));
+        step(0.6);  // it turns to the pouring angle, then pours
+    }
+    SlushyFallLayer* screen = nullptr;
+};
+
+TEST_F(SlushyFallTest, ThePourLastsSixSecondsAndTheStreamNarrowsAway) {
+    startPour();
+    Node* drink = node("flavorInBigCup");
+    ASSERT_NE(drink, nullptr);
+    const float top = drink->getPositionY();
+    EXPECT_TRUE(node("fallSprite")->isVisible());
+    step(3.0);
+    EXPECT_NEAR(drink->getPositionY(), top - 130, 5);
+    step(3.0);
+    EXPECT_NEAR(drink->getPositionY(), top - 260, 1);
+    step(0.45);
+    EXPECT_FLOAT_EQ(node("fallSprite")->getScaleX(), 0.0f);
+    step(0.4 + 1.0 + 0.1);
+    EXPECT_TRUE(node("lid")->isVisible());
+}
+
+TEST_F(SlushyFallTest, ALidDroppedBesideTheCupComesBackAndOnTheCupClosesIt) {
+    startPour();
+    step(6.0 + 0.7 + 1.0 + 0.2);
+    Node* lid = node("lid");
+    const Vec2 waiting = lid->getPosition();
+    drag(worldCentre(lid), Vec2(560, 880), 10);
+    step(0.5);
+    EXPECT_EQ(lid->getPosition(), waiting);
+    drag(worldCentre(lid), worldCentre(node("limit")), 10);
+    step(0.8 + 0.5 + 0.1);
+    EXPECT_EQ(lid->getParent(), node("bowlUp")) << "the lid is part of the cup";
+    step(0.9);
+    EXPECT_FLOAT_EQ(node("bowl")->getScale(), 1.25f);
+    EXPECT_NE(findOfType<particleLayer>(screen), nullptr);
+}
+
+}  // namespace
