@@ -303,3 +303,27 @@ TEST_F(CookieMixTest, AScreenClosedHalfWayLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+class CookieWithoutContentTest : public ScreenTest {};
+
+TEST_F(CookieWithoutContentTest, TheMakingScreensWithoutTheirLayoutsStandStill) {
+    // No content at all: every screen is made, enters and waits without doing anything.
+    FileUtils::getInstance()->setSearchPaths({::testing::TempDir()});
+    restoreAfter([] { CookieFoodData::resetAll(); });
+    for (int stage : {0, 1}) {
+        CookieFoodData::setAddIngredientsCount(stage);
+        for (const char* name : {"CookieChooseLayer", "CookieAddIngredients", "CookieMixLayer"}) {
+            SCOPED_TRACE(std::string(name) + " stage " + std::to_string(stage));
+            BaseStepLayer* made = openByName(name);
+            ASSERT_NE(made, nullptr);
+            step(3.0);
+            tap(Vec2(320, 480));
+            step(1.0);
+            EXPECT_EQ(screen(), made);
+        }
+    }
+}
+
+}  // namespace
