@@ -67,7 +67,9 @@ TEST_F(CookieMixTest, TheStageChoosesTheLayoutAndOnlyTheChosenFlavourLiesInTheBo
     EXPECT_EQ(mix->getStudioLayer()->getFileName(), "Cookie/MixLayer2.csb");
     EXPECT_TRUE(mix->getSlideButtons().empty());
     for (const std::string& flavor : CookieFoodData::getAllFlavor())
-        if (Node* n = node(flavor + "Inbowl")) EXPECT_EQ(n->isVisible(), flavor == "strawberry") << flavor;
+        if (Node* n = node(flavor + "Inbowl")) {
+            EXPECT_EQ(n->isVisible(), flavor == "strawberry") << flavor;
+        }
     EXPECT_EQ(mix->getFinger(), node("mixPrompt"));
     EXPECT_EQ(mix->getProgress(), 0);
 }
