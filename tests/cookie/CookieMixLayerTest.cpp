@@ -1,6 +1,8 @@
 // The cookie stirring screen: the spoon's way into the bowl, progress by speed (and the screen's
 // size), the wobbling levels and the failure that starts the screen again, and the finish by
 // stage.
+#include <cmath>
+
 #include "MixPoint.h"
 #include "common/InertiaComponent.h"
 #include "common/PercentChangeComponent.h"
@@ -218,6 +220,31 @@ TEST_F(CookieMixTest, EveryStrokeBringsTheSpoonsWhirlBack) {
         stepFrames(1);
         EXPECT_FALSE(operating->isVisible());
     }
+}
+
+TEST_F(CookieMixTest, AfterTheFingerLetsGoTheSpoonCoastsRoundTheBowlClockwise) {
+    start(0);
+    spoonIn();
+    const Vec2 centre(378, 288);
+    game().touchDown(centre + Vec2(0, 60));
+    stepFrames(1);
+    for (int i = 1; i <= 40; ++i) {
+        const float a = float(M_PI) / 2 - float(i) * 0.5f;
+        game().touchMove(centre + Vec2(std::cos(a), std::sin(a)) * 60);
+        stepFrames(1);
+    }
+    game().touchUp(centre);
+    stepFrames(1);
+    ASSERT_TRUE(inertia()->isCoasting());
+    // The spoon's tip turns about the bowl's middle: same distance, smaller angle.
+    const Vec2 bowl = worldAnchor(node("bowl"));
+    auto tip = [&] { return mix->getSpoonMover()->getCheckPointInPoints(node("spoon")->getPosition()); };
+    const Vec2 before = tip() - bowl;
+    step(0.1);
+    const Vec2 after = tip() - bowl;
+    EXPECT_NEAR(after.length(), before.length(), 0.5f);
+    const float turned = std::atan2(before.cross(after), before.dot(after));
+    EXPECT_LT(turned, -0.01f) << "clockwise";
 }
 
 TEST_F(CookieMixTest, TheStirringSpeedFollowsTheScreenSize) {
