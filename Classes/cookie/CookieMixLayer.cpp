@@ -72,6 +72,7 @@ bool CookieMixLayer::init() {
 void CookieMixLayer::onEnterTransitionDidFinish() {
     BaseStepLayer::onEnterTransitionDidFinish();
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    _splatterPicture = TextureCache::getInstance()->addImage(CookieFoodData::getMixsplatter());
     SoundPlayer::getInstance()->playEffect(kFlyIn);
     Node* spoon = node("spoon");
     if (!spoon) return;
@@ -194,6 +195,8 @@ void CookieMixLayer::stirringMove(Vec2 delta) {
         if (operating->getActionByTag(kOperatingTag)) {
             operating->resumeActions();
         } else {
+            // A lifted finger hid it: each new stroke brings it back.
+            operating->setVisible(true);
             Action* fade = FadeTo::create(2.0f, 255);
             fade->setTag(kOperatingTag);
             operating->runAction(fade);

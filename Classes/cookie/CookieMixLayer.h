@@ -72,4 +72,6 @@ private:
     engine::Vec2 _bowlRest;
     MoveHideShade* _spoonMover = nullptr;  // attached to the spoon
     float _progress = 0;
+    // The splash picture, read before it is needed so that the bowl flies off without a hitch.
+    engine::RefPtr<engine::Texture2D> _splatterPicture;
 };

@@ -77,7 +77,9 @@ TEST_F(CookieIngredientsTest, EachStageBringsItsIngredientsInOneAfterTheOther) {
             EXPECT_TRUE(made->getSlideButtons().empty());
             for (const std::string& name : c.shown) EXPECT_FALSE(findNode(layout, name)->isVisible()) << name;
             for (const std::string& flavor : CookieFoodData::getAllFlavor())
-                if (Node* n = findNode(layout, flavor)) EXPECT_FALSE(n->isVisible()) << flavor;
+                if (Node* n = findNode(layout, flavor)) {
+                    EXPECT_FALSE(n->isVisible()) << flavor;
+                }
             EXPECT_EQ(findNode(layout, "bowl")->isVisible(), c.stage != 0)
                 << "the plain stage's bowl flies in";
         }
@@ -91,7 +93,9 @@ TEST_F(CookieIngredientsTest, EachStageBringsItsIngredientsInOneAfterTheOther) {
             EXPECT_FALSE(node(list[i])->isVisible()) << list[i];
             runUntil(openedAt() + 0.3 * double(i) + kFrame);
             EXPECT_TRUE(node(list[i])->isVisible()) << list[i];
-            if (list[i] == "egg0") EXPECT_TRUE(node("egg1")->isVisible());
+            if (list[i] == "egg0") {
+                EXPECT_TRUE(node("egg1")->isVisible());
+            }
         }
         step(1.0);
         for (const std::string& name : c.shown) {
@@ -101,8 +105,9 @@ TEST_F(CookieIngredientsTest, EachStageBringsItsIngredientsInOneAfterTheOther) {
             EXPECT_EQ(fallOf(name)->getNeedGravity(), !tapped) << name;
         }
         for (const std::string& flavor : CookieFoodData::getAllFlavor()) {
-            if (Node* n = node(flavor))
+            if (Node* n = node(flavor)) {
                 EXPECT_EQ(n->isVisible(), flavor == c.flavor && c.stage != 0) << flavor;
+            }
         }
         EXPECT_TRUE(InputQueue::instance().isAccelerometerEnabled());
     }
@@ -127,6 +132,16 @@ TEST_F(CookieIngredientsTest, OnlyTheWaterBringsTheFingerPrompt) {
     start("original", 1);
     step(3.0);
     EXPECT_FALSE(node("finger")->isVisible());
+
+    // A layout without a finger shows no prompt at all.
+    CookieFoodData::setAddIngredientsCount(0);
+    auto* bare = CookieAddIngredients::create();
+    Node* layoutFinger = findNode(bare->getStudioLayer(), "finger");
+    layoutFinger->setName("");
+    show(bare);
+    step(3.0);
+    EXPECT_FALSE(layoutFinger->isVisible());
+    EXPECT_FALSE(bare->getFinger()->isVisible());
 }
 
 TEST_F(CookieIngredientsTest, TiltedSugarPoursIntoTheBowlWithInputOffAndThenLeaves) {
@@ -200,7 +215,7 @@ TEST_F(CookieIngredientsTest, StirringComesOnlyAfterTheLastPourEggsCountingTwice
     step(2.5);
     const Names& list = screenOpen->getIngredients();
     ASSERT_EQ(list, (Names{"greentea", "brownsugar", "vanilla", "egg0"}));
-    for (const std::string& name : {"greentea", "brownsugar", "vanilla"}) {
+    for (const char* name : {"greentea", "brownsugar", "vanilla"}) {
         pourPose(name);
         tap(name);
         step(3.0);

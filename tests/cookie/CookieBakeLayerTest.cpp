@@ -136,7 +136,8 @@ TEST_F(CookieBakeLayerTest, AfterTwelveSecondsAPlateOfBakedCookiesComesOutAndDec
                   "Cookie/PNG/cookiepng/3_dec/dec_chocolate_star.png")
             << i;
     runUntil(lit + 12.75);
-    EXPECT_EQ(node("decPlate")->getPosition(), Vec2(320, 250)) << "the plate's pose out of the oven";
+    EXPECT_EQ(node("decPlate")->getPosition(), Vec2(320, 215)) << "the plate's pose out of the oven";
+    EXPECT_FLOAT_EQ(node("decPlate")->getScale(), 0.9f);
     // Each cookie pulses to 0.54 and back, 0.35 s after the one before.
     float biggest[4] = {0, 0, 0, 0};
     double peakAt[4] = {0, 0, 0, 0};
