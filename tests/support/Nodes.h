@@ -8,6 +8,12 @@
 
 namespace testkit {
 
+// The first node called `name` in the tree of `node` (itself included), or null - also for a null
+// tree, so a chain of look-ups in a test fails on its assertion instead of crashing.
+inline engine::Node* findNode(engine::Node* node, const std::string& name) {
+    return node ? node->findDescendant(name) : nullptr;
+}
+
 // Depth-first search for the first node of type T (the node itself included).
 template <typename T>
 T* findOfType(engine::Node* node) {
