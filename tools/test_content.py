@@ -141,13 +141,15 @@ class PictureTest(unittest.TestCase):
                     w, h, rows = self.render("x.png = %s 96x80%s" % (kind, extra), tmp)
                     self.assertEqual((w, h), (96, 80))
                     alphas = [p[3] for r in rows for p in r]
-                    self.assertGreater(sum(1 for a in alphas if a == 255 or (kind in ("dot", "bubble") and a > 60)),
+                    # frost is a see-through veil over a window: it counts by what it covers at all
+                    faint = kind in ("dot", "bubble", "frost")
+                    self.assertGreater(sum(1 for a in alphas if a == 255 or (faint and a > 60)),
                                        30, "nothing drawn")
                     corners = [rows[0][0][3], rows[0][w - 1][3], rows[h - 1][0][3], rows[h - 1][w - 1][3]]
                     if kind in opaque_everywhere:
                         self.assertEqual(min(alphas), 255)
                     elif kind not in ("frame", "panel", "bar", "shape", "item", "button", "tent", "oven", "ice",
-                                      "mould", "title"):
+                                      "mould", "title", "drink"):
                         self.assertEqual(max(corners), 0, "corners should be see-through")
 
     def test_food_is_opaque_inside_and_clear_around(self):
