@@ -1,18 +1,17 @@
 // The slushy's first screens at 640 x 960, one frame of game time and its drawing, reported as a
-// share of the 1/60 s a frame may take (the mean, and the heaviest frame of the stretch): the
-// flavour row flying in and the chosen cup's celebration, the fruit pieces flying onto the board,
-// the sparkles after the last cut with the knife leaving, the bowl lifted with the celebration,
-// the cola cap flying off and the bottle's celebration, the grapes falling into the bowl.
+// share of the 1/60 s a frame may take (the mean, and the heaviest frame of the stretch, in
+// processor time): the flavour row flying in and the chosen cup's celebration, the fruit pieces
+// flying onto the board, the sparkles after the last cut with the knife leaving, the bowl lifted
+// with the celebration, the cola cap flying off and the bottle's celebration, the grapes falling
+// into the bowl.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
-#include "LoadingLayer.h"
-#include "common/CMVisibleRect.h"
-#include "common/MyScollView.h"
+#include "SlushyBenchStage.h"
 #include "engine.h"
 #include "slushy/SlushyChooseLayer.h"
 #include "slushy/SlushyCutFruitLayer.h"
@@ -24,39 +23,16 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using slushybench::centreOf;
+using slushybench::kFrame;
+using slushybench::Stage;
 
-Vec2 centreOf(Node* node) {
-    const Size& s = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+// The processor time this thread has used (the machine may be busy with other work).
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
-
-// A drawn headless game showing one screen.
-class Stage {
-public:
-    Headless headless{Size(640, 960), true, 7};  // first: the director the screen is made in
-
-    explicit Stage(Node* (*make)()) {
-        FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
-        CMVisibleRect::setupVisibleRect(640, 960);
-        AudioEngine::reset();
-        LoadingLayer::installCommonButtons();
-        Scene* scene = Scene::create();
-        scene->addChild(make());
-        Director::getInstance()->runWithScene(scene);
-    }
-    ~Stage() { SlushyFoodData::resetAll(); }
-    Node* node(const std::string& name) {
-        Scene* scene = Director::getInstance()->getRunningScene();
-        return scene ? scene->findDescendant(name) : nullptr;
-    }
-    void run(double seconds) { headless.step(int(seconds * 60 + 0.5)); }
-    void drag(const Vec2& from, const Vec2& to) { headless.drag(from, to, 10); }
-    void frame() {
-        headless.step(1);
-        Director::getInstance()->drawScene();
-    }
-};
 
 // Each round plays and draws one frame from where `setup` left the screen (the screen moves on
 // as it does in play); the heaviest round is reported too.
@@ -68,15 +44,14 @@ void frames(benchmark::State& state, const char* flavor, Node* (*make)(), Setup 
     setup(*stage);
     double heaviest = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         stage->frame();
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = threadSeconds() - start;
         // Only this screen's own frames: the page turn to the next one is not part of it.
         if (!dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()))
             heaviest = std::max(heaviest, took);
     }
-    state.counters["share_of_frame"] = benchmark::Counter(
-        double(state.iterations()) * kFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    slushybench::report(state);
     state.counters["heaviest_share"] = heaviest / kFrame;
     stage.reset();
 }
@@ -105,7 +80,7 @@ BENCHMARK(BM_ChooseFlyIn)->Unit(benchmark::kMillisecond)->Iterations(160);
 void BM_ChoosePickedCelebration(benchmark::State& state) {
     frames(state, "cola", makeChoose, [](Stage& stage) {
         stage.run(3.0);
-        stage.headless.tap(Vec2(370, 450));
+        stage.headless->tap(Vec2(370, 450));
         stage.run(0.9);
     });
 }
@@ -158,7 +133,7 @@ void BM_TouchFallGrapesFalling(benchmark::State& state) {
     frames(state, "grape", makeTouchFall, [](Stage& stage) {
         stage.run(1.3);
         for (int fruit = 0; fruit < 3; ++fruit) {
-            stage.headless.tap(centreOf(stage.node("foodContainer")));
+            stage.headless->tap(centreOf(stage.node("foodContainer")));
             stage.run(fruit < 2 ? 1.3 : 0.3);
         }
     });
