@@ -27,14 +27,6 @@ float frameInterval() {
     return interval > 0 ? interval : 1.0f / 60.0f;
 }
 
-Node* findDepthFirst(Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren())
-        if (Node* found = findDepthFirst(child, name)) return found;
-    return nullptr;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -264,7 +256,8 @@ void ScenarioRunner::touchUp(const Vec2& p, bool cancelled) {
 }
 
 Node* ScenarioRunner::findNode(const std::string& name) {
-    return findDepthFirst(Trace::currentScene(), name);
+    engine::Scene* scene = Trace::currentScene();
+    return scene ? scene->findDescendant(name) : nullptr;
 }
 
 void ScenarioRunner::setListProbe(ScenarioListProbe probe) { listProbe() = std::move(probe); }

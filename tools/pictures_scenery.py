@@ -262,36 +262,28 @@ def k_hand(c, w, h, o, rng):
         return oy + v * s
 
     # cuff
-    rrect(c, X(0.2), Y(0.84), X(0.66) - X(0.2), s * 0.14, s * 0.03)
+    rrect(c, X(0.24), Y(0.85), X(0.69) - X(0.24), s * 0.13, s * 0.03)
     fill_stroke(c, o["color2"], lw, shade(o["color2"], 0.4))
-    # palm with the folded fingers
-    c.new_path()
-    c.move_to(X(0.24), Y(0.86))
-    c.curve_to(X(0.12), Y(0.72), X(0.14), Y(0.58), X(0.22), Y(0.52))
-    c.line_to(X(0.32), Y(0.46))
-    c.line_to(X(0.32), Y(0.13))
-    c.curve_to(X(0.32), Y(0.04), X(0.46), Y(0.04), X(0.46), Y(0.13))
-    c.line_to(X(0.46), Y(0.42))
-    c.curve_to(X(0.56), Y(0.38), X(0.62), Y(0.4), X(0.63), Y(0.46))
-    c.curve_to(X(0.72), Y(0.44), X(0.76), Y(0.5), X(0.76), Y(0.56))
-    c.curve_to(X(0.8), Y(0.58), X(0.8), Y(0.66), X(0.76), Y(0.7))
-    c.curve_to(X(0.74), Y(0.78), X(0.7), Y(0.84), X(0.64), Y(0.86))
-    c.close_path()
+    # three curled fingers on the right, smaller towards the little finger
+    for cx, cy, r in ((0.48, 0.5, 0.08), (0.58, 0.53, 0.075), (0.67, 0.57, 0.065)):
+        ellipse(c, X(cx), Y(cy), s * r, s * r * 0.9)
+        fill_stroke(c, col, lw, line)
+    # the back of the fist
+    rrect(c, X(0.2), Y(0.52), X(0.73) - X(0.2), Y(0.88) - Y(0.52), s * 0.12)
     fill_stroke(c, col, lw * 1.2, line)
-    # knuckle creases
-    for x0, y0, x1, y1 in ((0.47, 0.44, 0.48, 0.56), (0.63, 0.47, 0.62, 0.58)):
-        c.move_to(X(x0), Y(y0))
-        c.line_to(X(x1), Y(y1))
-    stroke(c, line, lw * 0.8)
-    # thumb across the palm
-    c.new_path()
-    c.move_to(X(0.22), Y(0.56))
-    c.curve_to(X(0.3), Y(0.6), X(0.44), Y(0.62), X(0.52), Y(0.64))
-    stroke(c, line, lw * 0.9)
-    # nail
-    rrect(c, X(0.35), Y(0.08), s * 0.08, s * 0.07, s * 0.03)
+    # the index finger, at the thumb's side of the fist, pointing up
+    rrect(c, X(0.22), Y(0.06), s * 0.15, Y(0.62) - Y(0.06), s * 0.075)
+    fill_stroke(c, col, lw * 1.2, line)
+    rrect(c, X(0.25), Y(0.1), s * 0.09, s * 0.07, s * 0.03)
     setc(c, tint(col, 0.55))
     c.fill()
+    # the thumb folded across the front of the fist
+    c.save()
+    c.translate(X(0.3), Y(0.68))
+    c.rotate(-0.35)
+    rrect(c, -s * 0.16, -s * 0.065, s * 0.34, s * 0.13, s * 0.065)
+    c.restore()
+    fill_stroke(c, col, lw * 1.1, line)
 
 
 KINDS = {

@@ -148,30 +148,22 @@ TEST_P(ChooseModuleTest, APickLiftsTheCardCelebratesAndChangesTheMusic) {
     EXPECT_EQ(findOfType<particleLayer>(choose)->getParent(), choose);
     expectTimes(kCelebrate, {tapped + 0.9});
 
-    // 1.5 s later the module's music starts and input is back
+    // 1.5 s later the module's music starts and the page turns
     runUntil(tapped + 2.4 - 3 * kFrame);
     EXPECT_EQ(musicPlayed().size(), 1u);
-    EXPECT_FALSE(inputOn());
+    EXPECT_FALSE(dynamic_cast<TransitionScene*>(running()));
     runUntil(tapped + 2.4 + 2 * kFrame);
     EXPECT_EQ(musicPlayed(), (std::vector<std::string>{"sound/1.music.mp3", ChooseLayer::kModuleMusic[i]}));
-    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(dynamic_cast<TransitionPageTurn*>(running()));
 }
 
-TEST_P(ChooseModuleTest, WithoutTheModulesScreensTheCardGoesBackAndCanBePickedAgain) {
+TEST_P(ChooseModuleTest, APickTurnsThePageToThatRecipesChoiceScreen) {
     const int i = GetParam();
-    ASSERT_EQ(DynObject::findClassInfo(ChooseLayer::kNextScreens[i]), nullptr)
-        << "this test is about the time before the recipes' choice screens exist";
     const double t0 = start();
     afterEntrance(t0);
     tapNode(buttons[i]);
-    runUntil(now() + 2.4 + 0.4);
-    EXPECT_EQ(running()->getChildren().front(), choose);
-    EXPECT_FALSE(choose->getStudioLayer()->getIsChange());
-    EXPECT_NEAR(buttons[i]->getScale(), 1.0f, 1e-4);
-    EXPECT_NEAR(buttons[i]->getPositionX(), places[i].x, 0.01);
-    EXPECT_NEAR(buttons[i]->getPositionY(), places[i].y, 0.01);
-    FoodData::setModuleName("Cookie");
-    tapNode(buttons[i]);
+    EXPECT_NE(expectNextScreen(ChooseLayer::kNextScreens[i], 2.4 + 0.2), nullptr);
+    EXPECT_EQ(director()->getSceneCount(), 1u);
     EXPECT_EQ(FoodData::getModuleName(), FoodData::ModuleNames[i]);
 }
 
@@ -233,15 +225,6 @@ TEST_F(ChooseLayerTest, AFixtureRunStartsOverFromTheChoiceOnTheHomeScreen) {
     EXPECT_NE(dynamic_cast<HomeLayer*>(home), nullptr);
     step(3.5);
     EXPECT_TRUE(node("btn_play")->isVisible());
-}
-
-TEST_F(ChooseLayerTest, APickWithoutTheModulesScreensIsNoPageTurn) {
-    open<ChooseLayer>();
-    step(3.5);
-    tap(FoodData::ModuleNames[0]);
-    step(3.0);
-    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
-    EXPECT_FALSE(dynamic_cast<TransitionScene*>(running()));
 }
 
 TEST_F(ChooseLayerTest, NoToTheStartOverQuestionStaysOnTheScreen) {
