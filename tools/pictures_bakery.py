@@ -331,8 +331,9 @@ def k_cookieplate(c, w, h, o, rng):
 
 def k_icingcoat(c, w, h, o, rng):
     """Icing that follows a cookie's shape (drawn the size of the cookie picture, a little inside its
-    edge; cookie=COLOUR draws it on a baked cookie, for icons). style: coat (smooth all over), outline (a piped border), zigzag, dots, swirl, speckled
-    (a coat with dots of the second colour), hearts (a coat with little hearts)."""
+    edge; cookie=COLOUR draws it on a baked cookie, for icons). style: coat (smooth all over),
+    outline (a piped border), zigzag, dots, swirl, speckled (a coat with dots of the second colour),
+    hearts (a coat with little hearts)."""
     lw = lw_for(w, h)
     col = o["color"]
     shape, style = o["shape"], o["style"]
