@@ -265,6 +265,22 @@ TEST_F(IcecreamConeDecorationLayerTest,
     EXPECT_EQ(classNameOf(screen()), "IcecreamEatLayer");
 }
 
+TEST_F(IcecreamConeDecorationLayerTest, PressingTheChosenBoxAgainPutsTheShakerAwayAndKeepsIt) {
+    start();
+    chooseBox("sprinkle");
+    chooseItem(1);
+    AddSprinkle* shaker = dec->getShaker();
+    ASSERT_NE(shaker, nullptr);
+    tap("sprinkle");
+    step(0.5);
+    EXPECT_EQ(dec->getShaker(), shaker) << "kept for the next sprinkle";
+    EXPECT_FALSE(shaker->isEnable());
+    tap(iceCreamAt(0.5f, 0.8f));
+    EXPECT_FALSE(dec->isSprinkling()) << "a tap scatters nothing now";
+    chooseBox("candy");
+    EXPECT_EQ(dec->getShaker(), nullptr) << "another box lets it go";
+}
+
 TEST_F(IcecreamConeDecorationLayerTest, BackFromEatingTheToppingsStayAndTheEntranceDoesNotRunAgain) {
     start();
     chooseBox("cream");
