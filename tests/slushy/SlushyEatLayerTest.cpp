@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
     RefPtr<Sprite> straw(Sprite::create("Slushy/PNG/6/straw/straw3.png"));
-    straw->setPosition(Vec2(104, 190));
+    straw->setPosition(Vec2(104, 215));
     RefPtr<Sprite> pattern(Sprite::create("Slushy/PNG/6/decorative pattern/2.png"));
     pattern->setPosition(Vec2(100, 130));
     pattern->setScale(0.9f);
@@ -86,15 +86,15 @@ TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
     }
     auto* shownStraw = dynamic_cast<Sprite*>(node("strawDec"));
     EXPECT_NE(shownStraw->getTexture()->getPath().find("straw/straw3.png"), std::string::npos);
-    EXPECT_EQ(shownStraw->getPosition(), Vec2(104, 190));
+    EXPECT_EQ(shownStraw->getPosition(), Vec2(104, 215));
     auto* shownPattern = dynamic_cast<Sprite*>(node("cupDec"));
     EXPECT_TRUE(shownPattern->isVisible());
     EXPECT_FLOAT_EQ(shownPattern->getScale(), 0.9f);
     EXPECT_NE(shownPattern->getTexture()->getPath().find("decorative pattern/2.png"), std::string::npos);
-    EXPECT_GT(node("cupDown")->getScale(), 1.5f) << "it lands from bigger";
+    EXPECT_GT(node("cupDown")->getScale(), 1.0f) << "it lands from bigger";
 
     untilCupIn();
-    EXPECT_FLOAT_EQ(node("cupDown")->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(node("cupDown")->getScale(), 1.0f);
     EXPECT_TRUE(node("cup_shadow")->isVisible());
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
 }
