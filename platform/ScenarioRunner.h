@@ -57,7 +57,8 @@ public:
     // The first node of that name in the scene on screen, depth first (the node itself first).
     static engine::Node* findNode(const std::string& name);
     // Shown: in the scene, it and its parents visible, not fully transparent, not shrunk to
-    // nothing and at least partly inside the visible area.
+    // nothing and at least partly inside the visible area. A picture node (sprite, image,
+    // button) counts only when it has its picture; one without counts by its shown children.
     static bool isShown(const engine::Node* node);
     // Whole frames for a time (the last partial frame counts; 0 for 0 s).
     static int framesFor(double seconds);

@@ -1,5 +1,8 @@
 // The game executable: reads the command line and runs the game in a window, or headless when
 // there is no display or --headless is given; plays scenario scripts, traces and records sessions.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,9 @@ bool parseUnsigned(const char* text, unsigned long max, unsigned long* out) {
     return true;
 }
 
+// Screens are drawn into a picture for screenshots: a frame is at most as large as a picture.
+constexpr unsigned long kMaxFrameSide = static_cast<unsigned long>(engine::Image::kMaxDimension);
+
 bool parseFrame(const char* text, engine::Size* out) {
     if (!text) return false;
     const char* x = std::strchr(text, 'x');
@@ -62,10 +68,29 @@ bool parseFrame(const char* text, engine::Size* out) {
     if (!x) return false;
     unsigned long w = 0, h = 0;
     const std::string ws(text, x);
-    if (!parseUnsigned(ws.c_str(), 16384, &w) || !parseUnsigned(x + 1, 16384, &h) || w == 0 || h == 0)
+    if (!parseUnsigned(ws.c_str(), kMaxFrameSide, &w) || !parseUnsigned(x + 1, kMaxFrameSide, &h) || w == 0 ||
+        h == 0)
         return false;
     *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
+}
+
+// A content folder the game can read and that holds something; "" when it does, else why not.
+std::string contentFolderFault(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string("cannot open it (") + std::strerror(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::string("cannot read it (") + std::strerror(errno) + ")";
+    bool empty = true;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty ? "it is empty" : "";
 }
 
 }  // namespace
@@ -100,7 +125,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--frame") {
             if (!parseFrame(value, &options.frame)) {
-                std::fprintf(stderr, "splashmoor: --frame needs WIDTHxHEIGHT, e.g. 640x960\n");
+                std::fprintf(stderr,
+                             "splashmoor: --frame needs WIDTHxHEIGHT from 1 to %lu a side, e.g. 640x960\n",
+                             kMaxFrameSide);
                 return 2;
             }
             ++i;
@@ -114,6 +141,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--res") {
             if (!value || !*value) {
                 std::fprintf(stderr, "splashmoor: --res needs a folder\n");
+                return 2;
+            }
+            // Without its content the game would run on blank screens and still pass.
+            if (const std::string fault = contentFolderFault(value); !fault.empty()) {
+                std::fprintf(stderr, "splashmoor: --res %s: %s\n", value, fault.c_str());
                 return 2;
             }
             options.resourceRoot = value;
@@ -230,6 +262,7 @@ int main(int argc, char** argv) {
         const int frames = options.frames;
         options.afterFrame = [&trace, &recorder, frames, tracing](unsigned frame) {
             if (tracing) trace.poll();
+            if (!trace.writeError().empty()) return false;  // the run ends failed, below
             recorder.onFrame(frame);
             // Without a frame count a headless run stops after the usual number of frames.
             engine::View* view = engine::Director::getInstance()->getView();
@@ -246,6 +279,11 @@ int main(int argc, char** argv) {
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
     } else {
         code = engine::runDesktop(app, options);
+    }
+    // A trace that could not be written fails the run (a scenario run has said so already).
+    if (!trace.writeError().empty() && code == 0) {
+        std::fprintf(stderr, "splashmoor: %s\n", trace.writeError().c_str());
+        code = 1;
     }
     recorder.finish();
     trace.detach();

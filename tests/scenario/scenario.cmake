@@ -56,3 +56,32 @@ add_test(NAME scenario_data_option_refuses_an_unknown_key
 add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
   COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data module=Pizza: \"Pizza\" is not a value of module'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
     ${SCENARIO_RUN} --data module=Pizza --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+
+# Command lines and runs that must not pass quietly: each ends with exactly one line on stderr
+# matching the pattern and the exit code given.
+#   splash_refusal(NAME CODE PATTERN ARGS...)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/scenario-empty-res)
+function(splash_refusal name code pattern)
+  set(err ${CMAKE_BINARY_DIR}/scenario-refusals/${name}.err)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/scenario-refusals)
+  add_test(NAME ${name}
+    COMMAND sh -c "\"$0\" \"$@\" 2>'${err}' >/dev/null; code=$?; cat '${err}'; test $code -eq ${code} && test $(wc -l <'${err}') -eq 1 && grep -qx '${pattern}' '${err}'"
+      ${SCENARIO_RUN} ${ARGN})
+endfunction()
+splash_refusal(scenario_refuses_a_folder 1 ".*/scenario: a folder, not a scenario file"
+  --scenario ${SCENARIO_FIXTURES})
+splash_refusal(res_refuses_a_missing_folder 2 "splashmoor: --res /no/such/content: cannot open it (No such file or directory)"
+  --res /no/such/content --frames 2)
+splash_refusal(res_refuses_an_empty_folder 2 "splashmoor: --res .*scenario-empty-res: it is empty"
+  --res ${CMAKE_BINARY_DIR}/scenario-empty-res --frames 2)
+splash_refusal(res_refuses_a_file 2 "splashmoor: --res .*README.md: it is not a folder"
+  --res ${CMAKE_SOURCE_DIR}/README.md --frames 2)
+splash_refusal(frame_refuses_more_than_a_picture_holds 2 "splashmoor: --frame needs WIDTHxHEIGHT from 1 to 8192 a side, e.g. 640x960"
+  --frame 8193x960 --frames 2)
+# /dev/full takes the file open but no line: the disk-full case.
+splash_refusal(trace_write_error_fails_a_scenario 1 ".*/dev/full: cannot write the trace (No space left on device)"
+  --trace /dev/full --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+splash_refusal(trace_write_error_fails_a_plain_run 1 "splashmoor: /dev/full: cannot write the trace (No space left on device)"
+  --trace /dev/full --frames 30)
+splash_refusal(screenshot_write_error_fails_the_scenario 1 ".*screenshot.txt:3: screenshot shot.png: cannot save .*/README.md/shots/shot.png: cannot make the folder"
+  --shots ${CMAKE_SOURCE_DIR}/README.md/shots --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/screenshot.txt)
