@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "LoadingLayer.h"
-#include "common/CMVisibleRect.h"
+#include "SlushyBenchStage.h"
 #include "common/DragFall.h"
 #include "engine.h"
 #include "slushy/SlushyBlenderLayer.h"
@@ -22,56 +21,10 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-Vec2 centreOf(Node* node) {
-    const Size& s = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
-}
-
-Node* find(Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    if (node->getName() == name) return node;
-    for (Node* child : node->getChildren())
-        if (Node* found = find(child, name)) return found;
-    return nullptr;
-}
-
-// A drawn headless game showing one screen.
-class Stage {
-public:
-    explicit Stage(Node* (*make)(), bool physics) {
-        headless.emplace(Size(640, 960), true, 7);
-        FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
-        CMVisibleRect::setupVisibleRect(640, 960);
-        AudioEngine::reset();
-        LoadingLayer::installCommonButtons();
-        Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
-        scene->addChild(make());
-        Director::getInstance()->runWithScene(scene);
-    }
-    ~Stage() {
-        InputQueue::instance().setAccelerometerEnabled(false);
-        headless.reset();
-        SlushyFoodData::resetAll();
-    }
-    Node* node(const std::string& name) { return find(Director::getInstance()->getRunningScene(), name); }
-    void run(double seconds) { headless->step(int(seconds * 60 + 0.5)); }
-    void dragTo(const std::string& name, const std::string& target) {
-        headless->drag(centreOf(node(name)), centreOf(node(target)), 10);
-    }
-    void tapOn(const std::string& name) { headless->tap(centreOf(node(name))); }
-    void frame() {
-        headless->step(1);
-        Director::getInstance()->drawScene();
-    }
-    std::optional<Headless> headless;
-};
-
-void report(benchmark::State& state) {
-    state.counters["share_of_frame"] = benchmark::Counter(
-        double(state.iterations()) * kFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using slushybench::centreOf;
+using slushybench::kFrame;
+using slushybench::report;
+using slushybench::Stage;
 
 // Frames from `start` on; each round plays and draws one frame (the scene moves on as it does in play).
 template <typename Setup>

@@ -1,6 +1,8 @@
 // The scenario runner: one command after the other, game time advanced frame by frame.
 #include "ScenarioRunner.h"
 
+#include <dirent.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -29,6 +31,26 @@ float frameInterval() {
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A file exists at the path, whose last part may hold "*" wildcards (files named by the time
+// they were saved, such as album photos).
+bool matchingFileExists(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('*') == std::string::npos) return isRegularFile(path);
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = ::readdir(dir)) {
+        if (::fnmatch(name.c_str(), entry->d_name, 0) == 0 && isRegularFile(folder + "/" + entry->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 ScenarioListProbe& listProbe() {
@@ -671,7 +693,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             std::string path = c.text;
             if (!engine::FileUtils::isAbsolutePath(path))
                 path = engine::FileUtils::getInstance()->getWritablePath() + path;
-            if (!isRegularFile(path)) return fail(c, "there is no file " + clipped(path));
+            if (!matchingFileExists(path)) return fail(c, "there is no file " + clipped(path));
             return true;
         }
     }

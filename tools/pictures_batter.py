@@ -6,6 +6,69 @@ import math
 
 from content_draw import *  # noqa: F401,F403 - the shared drawing vocabulary
 from pictures_food import k_cookie
+from pictures_fruit import k_fruit
+
+EMBLEMS = ("none", "strawberry", "chocolate", "leaf", "peanut", "chips", "vanilla")
+
+
+def _emblem(c, kind, cx, cy, r, lw, rng):
+    """A small sign of the flavour in a white badge: a strawberry, a piece of chocolate, a tea
+    leaf, a peanut, chocolate chips or a vanilla flower."""
+    ellipse(c, cx, cy, r, r)
+    fill_stroke(c, (1, 1, 1, 1), lw, PALETTE_C("grey"))
+    if kind == "strawberry":
+        c.save()
+        c.translate(cx - r * 0.8, cy - r * 0.8)
+        k_fruit(c, r * 1.6, r * 1.6, {"fruit": "strawberry", "color": PALETTE_C("strawberry"), "color_given": False,
+                                      "half": False, "color2": PALETTE_C("green"), "text": ""}, rng)
+        c.restore()
+    elif kind == "chocolate":
+        rrect(c, cx - r * 0.55, cy - r * 0.62, r * 1.1, r * 1.24, r * 0.12)
+        fill_stroke(c, PALETTE_C("chocolate"), lw, shade(PALETTE_C("chocolate"), 0.4))
+        for i in range(2):
+            for j in range(3):
+                rrect(c, cx - r * 0.45 + i * r * 0.48, cy - r * 0.52 + j * r * 0.36, r * 0.4, r * 0.3, r * 0.06)
+                setc(c, tint(PALETTE_C("chocolate"), 0.2))
+                c.fill()
+    elif kind == "leaf":
+        c.save()
+        c.translate(cx, cy)
+        c.rotate(-0.6)
+        c.new_path()
+        c.move_to(-r * 0.7, 0)
+        c.curve_to(-r * 0.3, -r * 0.6, r * 0.4, -r * 0.55, r * 0.7, 0)
+        c.curve_to(r * 0.4, r * 0.55, -r * 0.3, r * 0.6, -r * 0.7, 0)
+        c.close_path()
+        fill_stroke(c, PALETTE_C("green"), lw, shade(PALETTE_C("green"), 0.4))
+        c.move_to(-r * 0.7, 0)
+        c.line_to(r * 0.55, 0)
+        stroke(c, shade(PALETTE_C("green"), 0.35), lw * 0.8)
+        c.restore()
+    elif kind == "peanut":
+        col = PALETTE_C("caramel")
+        for dy in (-0.32, 0.32):
+            ellipse(c, cx, cy + r * dy, r * 0.38, r * 0.36)
+        fill_stroke(c, col, lw, shade(col, 0.4))
+        ellipse(c, cx, cy, r * 0.3, r * 0.2)
+        setc(c, col)
+        c.fill()
+    elif kind == "chips":
+        for dx, dy in ((-0.35, 0.15), (0.3, 0.25), (0.0, -0.35)):
+            c.new_path()
+            x, y = cx + r * dx, cy + r * dy
+            c.move_to(x, y - r * 0.3)
+            c.curve_to(x + r * 0.3, y, x + r * 0.28, y + r * 0.2, x, y + r * 0.2)
+            c.curve_to(x - r * 0.28, y + r * 0.2, x - r * 0.3, y, x, y - r * 0.3)
+            c.close_path()
+            fill_stroke(c, PALETTE_C("chocolate"), lw * 0.8, shade(PALETTE_C("chocolate"), 0.4))
+    elif kind == "vanilla":
+        for i in range(5):
+            a = 2 * math.pi * i / 5 - math.pi / 2
+            ellipse(c, cx + math.cos(a) * r * 0.38, cy + math.sin(a) * r * 0.38, r * 0.3, r * 0.3)
+        fill_stroke(c, PALETTE_C("cream"), lw, PALETTE_C("caramel"))
+        ellipse(c, cx, cy, r * 0.2, r * 0.2)
+        setc(c, PALETTE_C("lemon"))
+        c.fill()
 
 
 def k_flavourcard(c, w, h, o, rng):
@@ -23,6 +86,8 @@ def k_flavourcard(c, w, h, o, rng):
     k_cookie(c, size, size, {"color": o["color"], "color2": o["chipcolor"], "chips": o["chips"],
                              "shape": "round"}, rng)
     c.restore()
+    if o["emblem"] != "none":
+        _emblem(c, o["emblem"], w * 0.82, h * 0.22, min(w, h) * 0.13, lw, rng)
     if o["text"]:
         draw_text(c, o["text"], w / 2, h * 0.84, h * 0.13, (1, 1, 1, 1), shade(card, 0.55), max_w=w * 0.86)
 
@@ -262,7 +327,8 @@ def k_stirarrow(c, w, h, o, rng):
 
 KINDS = {
     "stirarrow": (k_stirarrow, (200, 200), {}, ("lemon", None)),
-    "flavourcard": (k_flavourcard, (254, 219), {"chips": (t_int, 0), "chipcolor": (t_color, "chocolate")},
+    "flavourcard": (k_flavourcard, (254, 219), {"chips": (t_int, 0), "chipcolor": (t_color, "chocolate"),
+                                                "emblem": (choice(*EMBLEMS), "none")},
                     ("biscuit", "cream")),
     "mixbowl": (k_mixbowl, (460, 460), {}, ("sky", None)),
     "batter": (k_batter, (340, 340), {"smooth": (t_frac, 1.0), "chips": (t_int, 0), "lumps": (t_colors, "")},

@@ -130,7 +130,8 @@ void CookieAddIngredients::showThing(const std::string& name, float delay, int d
             thing, place, direction,
             [this, name, keep] {
                 keep->setEnabled(true);
-                if (name == "water" && finger) startWaterPrompt();
+                // Only a finger of the layout shows the way (not the base's spare hand).
+                if (name == "water" && finger && node("finger")) startWaterPrompt();
             },
             0.9f);
         thing->setVisible(true);

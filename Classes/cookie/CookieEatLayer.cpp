@@ -63,6 +63,9 @@ void CookieEatLayer::plateIn() {
     }
     _eatSprite = EatSprite::create();
     if (_eatSprite) {
+        // The eaten share is measured over the plate only (the cookie never leaves it): half the
+        // pixels of the whole screen to draw and count.
+        _eatSprite->setContentSize(plate->getContentSize());
         plate->addChild(_eatSprite);
         _eatSprite->biteCallback = [this] { playVoice(); };
         _eatSprite->eatPercentageCallback = [this](float eaten) {

@@ -66,6 +66,12 @@ bool CookieMixLayer::init() {
             if (Node* n = node(flavor + "Inbowl")) n->setVisible(false);
     if (Node* spoon = node("spoon")) spoon->setVisible(false);
     if (Node* prompt = node("mixPrompt")) finger = prompt;
+    std::vector<std::string> pictures = CookieFoodData::getMixPaths();
+    pictures.push_back(CookieFoodData::getMixDrop());
+    pictures.push_back(CookieFoodData::getMixsplatter());
+    for (const std::string& path : pictures)
+        if (FileUtils::getInstance()->isFileExist(path))
+            _pictures.emplace_back(TextureCache::getInstance()->addImage(path));
     return true;
 }
 
@@ -194,6 +200,8 @@ void CookieMixLayer::stirringMove(Vec2 delta) {
         if (operating->getActionByTag(kOperatingTag)) {
             operating->resumeActions();
         } else {
+            // A lifted finger hid it: each new stroke brings it back.
+            operating->setVisible(true);
             Action* fade = FadeTo::create(2.0f, 255);
             fade->setTag(kOperatingTag);
             operating->runAction(fade);

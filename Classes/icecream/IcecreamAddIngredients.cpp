@@ -11,8 +11,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamAddIngredients)
-static const RegistHelp registIcecreamAddIngredients("IcecreamAddIngredients",
-                                                     [] { return IcecreamAddIngredients::create(); });
+REGIST_SCREEN(IcecreamAddIngredients)
 
 namespace {
 const char* const kLayout = "Icecream/AddIngredients.csb";
@@ -41,9 +40,7 @@ void showPicture(Node* node, const std::string& path) {
 }
 }  // namespace
 
-IcecreamAddIngredients* IcecreamAddIngredients::create() {
-    return dynamic_cast<IcecreamAddIngredients*>(createObject());
-}
+IcecreamAddIngredients* IcecreamAddIngredients::create() { return createPooled<IcecreamAddIngredients>(); }
 
 Scene* IcecreamAddIngredients::createScene() {
     Scene* scene = Scene::create();

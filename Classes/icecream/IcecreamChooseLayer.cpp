@@ -12,8 +12,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamChooseLayer)
-static const RegistHelp registIcecreamChooseLayer("IcecreamChooseLayer",
-                                                  [] { return IcecreamChooseLayer::create(); });
+REGIST_SCREEN(IcecreamChooseLayer)
 
 namespace {
 const char* const kLayout = "Icecream/ChooseLayer.csb";
@@ -21,9 +20,7 @@ const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kNextScreen = "IcecreamAddIngredients";
 }  // namespace
 
-IcecreamChooseLayer* IcecreamChooseLayer::create() {
-    return dynamic_cast<IcecreamChooseLayer*>(createObject());
-}
+IcecreamChooseLayer* IcecreamChooseLayer::create() { return createPooled<IcecreamChooseLayer>(); }
 
 Scene* IcecreamChooseLayer::createScene() {
     Scene* scene = Scene::create();

@@ -14,8 +14,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(IcecreamMachineLayer)
-static const RegistHelp registIcecreamMachineLayer("IcecreamMachineLayer",
-                                                   [] { return IcecreamMachineLayer::create(); });
+REGIST_SCREEN(IcecreamMachineLayer)
 
 namespace {
 const char* const kLayout = "Icecream/MachineLayer.csb";
@@ -32,9 +31,7 @@ Node* findBelow(Node* node, const std::string& name) {
 }
 }  // namespace
 
-IcecreamMachineLayer* IcecreamMachineLayer::create() {
-    return dynamic_cast<IcecreamMachineLayer*>(createObject());
-}
+IcecreamMachineLayer* IcecreamMachineLayer::create() { return createPooled<IcecreamMachineLayer>(); }
 
 Scene* IcecreamMachineLayer::createScene() {
     Scene* scene = Scene::create();

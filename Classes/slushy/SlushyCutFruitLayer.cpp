@@ -349,6 +349,8 @@ void SlushyCutFruitLayer::cutAllEnd() {
     Node* bowl = studioLayer->getNodeByName("bowl");
     if (!bowl) return;
     Node* parent = bowl->getParent();
+    // The full bowl is lifted in front of the board that is leaving.
+    if (parent) parent->reorderChild(bowl, 100);
     const Vec2 centre =
         parent ? Vec2(parent->getContentSize().width / 2, parent->getContentSize().height / 2) : Vec2();
     bowl->runAction(Sequence::create({ScaleTo::create(0.9f, 1.25f), CallFunc::create([this] {

@@ -136,7 +136,8 @@ TEST_F(CookieBakeLayerTest, AfterTwelveSecondsAPlateOfBakedCookiesComesOutAndDec
                   "Cookie/PNG/cookiepng/3_dec/dec_chocolate_star.png")
             << i;
     runUntil(lit + 12.75);
-    EXPECT_EQ(node("decPlate")->getPosition(), Vec2(320, 250)) << "the plate's pose out of the oven";
+    EXPECT_EQ(node("decPlate")->getPosition(), Vec2(320, 215)) << "the plate's pose out of the oven";
+    EXPECT_FLOAT_EQ(node("decPlate")->getScale(), 0.9f);
     // Each cookie pulses to 0.54 and back, 0.35 s after the one before.
     float biggest[4] = {0, 0, 0, 0};
     double peakAt[4] = {0, 0, 0, 0};
@@ -160,6 +161,20 @@ TEST_F(CookieBakeLayerTest, AfterTwelveSecondsAPlateOfBakedCookiesComesOutAndDec
     EXPECT_EQ(effectTimes("sound/general/cut tool fall.mp3").size(), 4u);
     EXPECT_NE(findOfType<particleLayer>(bake), nullptr);
     expectNextScreen("CookieDecorationLayer", 1.0);
+}
+
+// A shape index past the last shape has no tray or cookie pictures: the layout's own pictures
+// stay and the baking still runs to the decoration screen.
+TEST_F(CookieBakeLayerTest, WithoutPicturesForTheShapeTheLayoutsOwnStayAndBakingGoesOn) {
+    const std::string layoutTray = pictureOf(findNode(CookieBakeLayer::create(), "pan_0"));
+    bake = open<CookieBakeLayer>([] { CookieFoodData::setShapeIndex(4); });
+    runUntil(openedAt() + 1.0);
+    EXPECT_EQ(pictureOf(node("pan_0")), layoutTray);
+    trayIntoOven();
+    tap("button");
+    step(12.8);
+    EXPECT_TRUE(node("decPlate")->isVisible());
+    expectNextScreen("CookieDecorationLayer", 4.0);
 }
 
 TEST_F(CookieBakeLayerTest, AScreenClosedWhileBakingLeavesNoSoundAndNothingBehind) {

@@ -1,7 +1,10 @@
 // The cookie stirring screen: the spoon's way into the bowl, progress by speed (and the screen's
 // size), the wobbling levels and the failure that starts the screen again, and the finish by
 // stage.
+#include <cmath>
+
 #include "MixPoint.h"
+#include "common/FrameStatus.h"
 #include "common/InertiaComponent.h"
 #include "common/PercentChangeComponent.h"
 #include "common/systemfunction/STSystemFunction.h"
@@ -67,7 +70,9 @@ TEST_F(CookieMixTest, TheStageChoosesTheLayoutAndOnlyTheChosenFlavourLiesInTheBo
     EXPECT_EQ(mix->getStudioLayer()->getFileName(), "Cookie/MixLayer2.csb");
     EXPECT_TRUE(mix->getSlideButtons().empty());
     for (const std::string& flavor : CookieFoodData::getAllFlavor())
-        if (Node* n = node(flavor + "Inbowl")) EXPECT_EQ(n->isVisible(), flavor == "strawberry") << flavor;
+        if (Node* n = node(flavor + "Inbowl")) {
+            EXPECT_EQ(n->isVisible(), flavor == "strawberry") << flavor;
+        }
     EXPECT_EQ(mix->getFinger(), node("mixPrompt"));
     EXPECT_EQ(mix->getProgress(), 0);
 }
@@ -200,6 +205,49 @@ TEST_F(CookieMixTest, LiftingTheFingerCancelsOnlyTheFailureCheck) {
     EXPECT_TRUE(mix->isFastShaking());
 }
 
+TEST_F(CookieMixTest, EveryStrokeBringsTheSpoonsWhirlBack) {
+    start(0);
+    spoonIn();
+    Node* operating = node("spoon")->getChildByName("operating");
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        SCOPED_TRACE(stroke);
+        const Vec2 at = worldAnchor(node("spoon"));
+        game().touchDown(at);
+        stepFrames(1);
+        game().touchMove(at + Vec2(20, 0));
+        stepFrames(1);
+        EXPECT_TRUE(operating->isVisible());
+        game().touchUp(at + Vec2(20, 0));
+        stepFrames(1);
+        EXPECT_FALSE(operating->isVisible());
+    }
+}
+
+TEST_F(CookieMixTest, AfterTheFingerLetsGoTheSpoonCoastsRoundTheBowlClockwise) {
+    start(0);
+    spoonIn();
+    const Vec2 centre(378, 288);
+    game().touchDown(centre + Vec2(0, 60));
+    stepFrames(1);
+    for (int i = 1; i <= 40; ++i) {
+        const float a = float(M_PI) / 2 - float(i) * 0.5f;
+        game().touchMove(centre + Vec2(std::cos(a), std::sin(a)) * 60);
+        stepFrames(1);
+    }
+    game().touchUp(centre);
+    stepFrames(1);
+    ASSERT_TRUE(inertia()->isCoasting());
+    // The spoon's tip turns about the bowl's middle: same distance, smaller angle.
+    const Vec2 bowl = worldAnchor(node("bowl"));
+    auto tip = [&] { return mix->getSpoonMover()->getCheckPointInPoints(node("spoon")->getPosition()); };
+    const Vec2 before = tip() - bowl;
+    step(0.1);
+    const Vec2 after = tip() - bowl;
+    EXPECT_NEAR(after.length(), before.length(), 0.5f);
+    const float turned = std::atan2(before.cross(after), before.dot(after));
+    EXPECT_LT(turned, -0.01f) << "clockwise";
+}
+
 TEST_F(CookieMixTest, TheStirringSpeedFollowsTheScreenSize) {
     // A stroke of 30 points: f = 30 / 80 x s / 6, s the diagonal in inches kept within 5..7.9; the
     // sparkles' interval is 0.4 / f within 0.7..1.4 s.
@@ -230,9 +278,14 @@ TEST_F(CookieMixTest, TheStirringSpeedFollowsTheScreenSize) {
         EXPECT_EQ(sparkles->getParent(), node("bowl"));
         EXPECT_NEAR(sparkles->getInterval(), c.interval, 1e-3f);
         EXPECT_EQ(sparkles->getPointPath(), CookieFoodData::getMixDrop());
+        Node* operating = node("spoon")->getChildByName("operating");
+        EXPECT_TRUE(operating->isVisible());
+        EXPECT_NE(operating->getActionByTag(CookieMixLayer::kOperatingTag), nullptr);
         game().touchUp(at + Vec2(30, 0));
         stepFrames(1);
         EXPECT_FALSE(sparkles->isRunningBursts());
+        EXPECT_FALSE(operating->isVisible());
+        EXPECT_EQ(operating->getNumberOfRunningActions(), 0u);
     }
 }
 
@@ -277,6 +330,63 @@ TEST_F(CookieMixTest, AScreenClosedHalfWayLeavesNothingBehind) {
     const std::size_t live = Ref::liveCount();
     cycle();
     EXPECT_EQ(Ref::liveCount(), live);
+}
+
+}  // namespace
+
+namespace {
+
+class CookieWithoutContentTest : public ScreenTest {};
+
+TEST_F(CookieWithoutContentTest, TheMakingScreensWithoutTheirLayoutsStandStill) {
+    // No content at all: every screen is made, enters and waits without doing anything.
+    FileUtils::getInstance()->setSearchPaths({::testing::TempDir()});
+    restoreAfter([] { CookieFoodData::resetAll(); });
+    for (int stage : {0, 1}) {
+        CookieFoodData::setAddIngredientsCount(stage);
+        for (const char* name : {"CookieChooseLayer", "CookieAddIngredients", "CookieMixLayer"}) {
+            SCOPED_TRACE(std::string(name) + " stage " + std::to_string(stage));
+            BaseStepLayer* made = openByName(name);
+            ASSERT_NE(made, nullptr);
+            step(3.0);
+            tap(Vec2(320, 480));
+            step(1.0);
+            EXPECT_EQ(screen(), made);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class CookieMixLayoutTest : public ScreenTest {};
+
+// The contract between the code and the two layouts: every node and pose the screen uses.
+TEST_F(CookieMixLayoutTest, BothLayoutsHoldEveryNodeAndPose) {
+    for (const char* file : {CookieMixLayer::kLayoutPlain, CookieMixLayer::kLayoutFlavour}) {
+        SCOPED_TRACE(file);
+        RefPtr<StudioLayer> layout(StudioLayer::create(file));
+        ASSERT_NE(layout->getRoot(), nullptr);
+        for (const char* name : {"spoon", "mixPrompt", "mixLayer", "bowl", "splatter0", "splatter1"})
+            EXPECT_NE(layout->getNodeByName(name), nullptr) << name;
+        Node* spoon = layout->getNodeByName("spoon");
+        for (const char* child : {"noshade", "mixing", "operating", "Audio"})
+            EXPECT_NE(spoon->getChildByName(child), nullptr) << child;
+        auto hasPose = [&](const std::string& node, const std::string& pose) {
+            RefPtr<FrameStatus> status(FrameStatus::create(node));
+            status->setSearchAction(layout->getAction());
+            return !status->searchFrame(pose).empty();
+        };
+        EXPECT_TRUE(hasPose("bowl", "mixing"));
+        EXPECT_TRUE(hasPose("bowl", "start"));
+        EXPECT_TRUE(hasPose("spoon", "mixing"));
+    }
+    RefPtr<StudioLayer> flavoured(StudioLayer::create(CookieMixLayer::kLayoutFlavour));
+    for (const std::string& flavor : CookieFoodData::getAllFlavor())
+        if (flavor != "original") {
+            EXPECT_NE(flavoured->getNodeByName(flavor + "Inbowl"), nullptr) << flavor;
+        }
 }
 
 }  // namespace

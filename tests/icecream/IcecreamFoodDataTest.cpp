@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 #include "engine.h"
 #include "icecream/IcecreamFoodData.h"
@@ -58,6 +59,20 @@ TEST_F(IcecreamFoodDataTest, FlavoursInChoiceOrderStartingWithVanilla) {
     EXPECT_EQ(IcecreamFoodData::getFlavor(), "vanilla");
     IcecreamFoodData::setFlavor("no such flavour");
     EXPECT_EQ(IcecreamFoodData::getFlavor(), "no such flavour") << "stored unchecked";
+}
+
+TEST_F(IcecreamFoodDataTest, TheFlavourIsADevelopmentKeyAndEveryChangeIsReported) {
+    std::vector<std::string> heard;
+    setDataChangeObserver([&](const std::string& data, const std::string& key, const std::string& value) {
+        heard.push_back(data + " " + key + " " + value);
+    });
+    EXPECT_EQ(setDataKey("icecream.flavor", "mint"), DataKeyResult::Set);
+    EXPECT_EQ(IcecreamFoodData::getFlavor(), "mint");
+    EXPECT_EQ(setDataKey("icecream.flavor", "broccoli"), DataKeyResult::BadValue);
+    EXPECT_EQ(IcecreamFoodData::getFlavor(), "mint");
+    IcecreamFoodData::setFlavor("rainbow");
+    setDataChangeObserver(nullptr);
+    EXPECT_EQ(heard, (Paths{"IcecreamFoodData flavor mint", "IcecreamFoodData flavor rainbow"}));
 }
 
 TEST_F(IcecreamFoodDataTest, FlavourColoursAndWhiteForAnythingElse) {

@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         DynObject::Register(&CreamStandIn::info);  // the real screen, once there, comes first
-        FileUtils::getInstance()->addSearchPath(std::string(SPLASH_RES_DIR) + "/../fixtures/icecream");
         restoreAfter([] {
             IcecreamFoodData::setFlavor("vanilla");
             InputQueue::instance().setAccelerometerEnabled(false);

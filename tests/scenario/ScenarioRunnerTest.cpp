@@ -16,11 +16,11 @@
 #include "audio/AudioEngine.h"
 #include "core/FileUtils.h"
 #include "events/Events.h"
-#include "platform/Headless.h"
-#include "pixels/Image.h"
 #include "nodes/LayerColor.h"
-#include "stage/Director.h"
+#include "pixels/Image.h"
+#include "platform/Headless.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 #include "stage/Transition.h"
 
 using namespace engine;
@@ -325,6 +325,16 @@ TEST_F(ScenarioRunnerTest, ExpectSoundLooksOnlySinceThePreviousOne) {
     EXPECT_EQ(runner->failure(),
               "test.txt:3: expect-sound sound/click.mp3: not played since the previous expect-sound (played: "
               "nothing)");
+}
+
+// Photos are named by the time they were saved: a "*" in the file name stands for any text.
+TEST_F(ScenarioRunnerTest, ExpectedFileNamesMayHoldWildcards) {
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("jpeg", "album/1798138963300.jpg"));
+    EXPECT_EQ(play("expect-file album/*.jpg\nexpect-file album/17*3300.jpg\n"), 0) << runner->failure();
+    for (const char* missing : {"album/*.png", "elsewhere/*.jpg", "album/*/x.jpg"}) {
+        EXPECT_EQ(play(std::string("expect-file ") + missing), 1) << missing;
+        EXPECT_NE(runner->failure().find("there is no file"), std::string::npos) << runner->failure();
+    }
 }
 
 TEST_F(ScenarioRunnerTest, QuestionBoxesAndSavedFilesAreTraced) {

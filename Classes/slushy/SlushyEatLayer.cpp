@@ -1,0 +1,227 @@
+#include "slushy/SlushyEatLayer.h"
+
+#include "common/AblumLayer.h"
+#include "common/ActionHelper.h"
+#include "common/MainScene.h"
+#include "common/SoundPlayer.h"
+#include "common/TouchNodeComponent.h"
+#include "slushy/SlushyFoodData.h"
+
+using namespace engine;
+
+DYN_DEFINE_CLASS(SlushyEatLayer)
+static const RegistHelp registSlushyEatLayer("SlushyEatLayer", [] { return SlushyEatLayer::create(); });
+
+namespace {
+const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
+const char* const kButtonsSound = "sound/ingredients_fly_in.mp3";
+const char* const kCameraSound = "sound/camera.mp3";
+const char* const kPanelSound = "sound/general/pop_up_open.mp3";
+
+Vec2 centreOf(Node* node) {
+    const Size size = node->getContentSize();
+    return Vec2(size.width / 2, size.height / 2);
+}
+}  // namespace
+
+SlushyEatLayer* SlushyEatLayer::create() { return dynamic_cast<SlushyEatLayer*>(createObject()); }
+
+bool SlushyEatLayer::init() {
+    if (!BaseStepLayer::init()) return false;
+    // The screen brings its corner buttons in itself.
+    slideBtns.clear();
+    _eaten = false;
+    if (!createStudioLayer(kLayout)) return false;
+    for (const char* name : {"cup_shadow", "cupDown", "girl"})
+        if (Node* node = studioLayer->getNodeByName(name)) node->setVisible(false);
+    return true;
+}
+
+void SlushyEatLayer::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+    setAllInputEnabled(false);
+    if (Node* again = studioLayer->getNodeByName("eat_again")) _againPlace = again->getPosition();
+    SoundPlayer* sound = SoundPlayer::getInstance();
+    sound->playEffect(kFlyInSound);
+
+    sound->playEffect(kButtonsSound);
+    const std::pair<const char*, int> buttons[] = {{"btn_home", ActionHelper::show_from_left},
+                                                   {"btn_camer", ActionHelper::show_from_right},
+                                                   {"btn_pre", ActionHelper::show_from_left}};
+    for (const auto& [name, side] : buttons)
+        if (Node* button = studioLayer->getNodeByName(name)) {
+            ActionHelper::showBackInOut(button, button->getPosition(), side, nullptr, 0.9f);
+            button->setVisible(true);
+        }
+
+    sound->playEffect(kFlyInSound);
+    if (Node* girl = studioLayer->getNodeByName("girl")) {
+        if (girl->getParent()) girl->getParent()->reorderChild(girl, 1);
+        girl->setVisible(true);
+        const Vec2 place = girl->getPosition();
+        ActionHelper::setStartPostion(girl, place, ActionHelper::show_from_right);
+        girl->runAction(MoveTo::create(1.4f, place));
+    }
+    ActionHelper::delayFunc(0.5f, this, [this] { initFood(); });
+}
+
+void SlushyEatLayer::initFood() {
+    for (const char* category : {"cup", "straw"}) {
+        const auto placed = SlushyFoodData::getDecoration(category);
+        auto* shown = studioLayer->getNodeByName<Sprite*>(std::string(category) + "Dec");
+        // A decoration taken off again with the no-decoration icon stays off.
+        if (placed.empty() || !shown || !placed[0]->isVisible()) continue;
+        Node* chosen = placed[0].get();
+        if (auto* picture = dynamic_cast<Sprite*>(chosen)) shown->setSpriteFrame(picture->getSpriteFrame());
+        shown->setScaleX(chosen->getScaleX());
+        shown->setScaleY(chosen->getScaleY());
+        shown->setPosition(chosen->getPosition());
+        shown->setVisible(true);
+    }
+    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+    cupIn();
+    listenToStraw();
+    pourDrinks();
+}
+
+void SlushyEatLayer::cupIn() {
+    Node* cup = studioLayer->getNodeByName("cupDown");
+    if (!cup) {
+        setAllInputEnabled(true);
+        return;
+    }
+    const float s = cup->getScale();
+    cup->setScale(1.25f * s);
+    cup->runAction(ScaleTo::create(1.4f, s));
+    const Vec2 place = cup->getPosition();
+    cup->setPosition(place + Vec2(-250, -400));
+    cup->runAction(Sequence::create({JumpTo::create(1.4f, place, 350, 1), CallFunc::create([this] {
+                                         if (Node* shadow = studioLayer->getNodeByName("cup_shadow")) {
+                                             shadow->setOpacity(0);
+                                             shadow->setVisible(true);
+                                             shadow->runAction(FadeIn::create(0.2f));
+                                         }
+                                         setAllInputEnabled(true);
+                                         if (Node* title = studioLayer->getNodeByName("title"))
+                                             ActionHelper::showTitle(title, ActionHelper::show_from_top);
+                                     })}));
+    cup->setVisible(true);
+}
+
+void SlushyEatLayer::listenToStraw() {
+    Node* straw = studioLayer->getNodeByName("toucNode");
+    auto* hold = straw ? createComponent<TouchNodeComponent>() : nullptr;
+    if (!hold) return;
+    hold->addListners(ComponentTouchBegan, [this](LQComponent* component, OperateListner*) {
+        component->playSound();
+        for (auto& drink : _drinks) drink->resumAction();
+    });
+    hold->addListners(ComponentTouchCancle, [this](LQComponent* component, OperateListner*) {
+        component->stopSound();
+        pauseDrinks();
+    });
+    hold->addListners(ComponentTouchEnd, [this](LQComponent* component, OperateListner*) {
+        // Started and stopped at once: the straw goes quiet.
+        component->playSound();
+        component->stopSound();
+        pauseDrinks();
+    });
+    straw->addComponent(hold);
+}
+
+void SlushyEatLayer::pauseDrinks() {
+    for (auto& drink : _drinks) drink->pasuAction();
+}
+
+void SlushyEatLayer::pourDrinks() {
+    const std::string back = SlushyFoodData::getInCupPath()[0];
+    FileUtils* files = FileUtils::getInstance();
+    const std::string decorated = files->getWritablePath() + kFoodPicture;
+    Node* front = studioLayer->getNodeByName("eatContainer");
+    if (front && files->isFileExist(decorated))
+        if (KDS::ShadeSprite* drink =
+                KDS::ShadeSprite::create(decorated, back, Vec2::ZERO, Vec2::ZERO, KDS::kShadeDown)) {
+            drink->setPosition(centreOf(front));
+            front->addChild(drink);
+            drink->setDistance(kDrinkDistance);
+            _drinks.emplace_back(drink);
+            drink->endCallback = [](KDS::ShadeSprite* done) { done->getSrcSprite()->setVisible(false); };
+        }
+    Node* below = studioLayer->getNodeByName("eatContainer0");
+    KDS::ShadeSprite* plain =
+        below ? KDS::ShadeSprite::create(back, back, Vec2::ZERO, Vec2::ZERO, KDS::kShadeDown) : nullptr;
+    if (!plain) return;
+    plain->setPosition(centreOf(below));
+    below->addChild(plain);
+    plain->setDistance(kDrinkDistance);
+    _drinks.emplace_back(plain);
+    plain->endCallback = [this](KDS::ShadeSprite* done) {
+        done->getSrcSprite()->setVisible(false);
+        _eaten = true;
+        if (Node* straw = studioLayer->getNodeByName("toucNode"))
+            if (auto* hold = dynamic_cast<LQComponent*>(straw->getComponent("TouchNodeComponent"))) {
+                hold->stopSound();
+                hold->setEnabled(false);
+            }
+        checkEnd();
+    };
+}
+
+void SlushyEatLayer::checkEnd() {
+    if (Node* next = studioLayer->getNodeByName("btn_next")) {
+        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
+        next->setVisible(true);
+    }
+    auto* again = studioLayer->getNodeByName<ui::Widget*>("eat_again");
+    if (!again || again->isVisible()) return;
+    studioLayer->playNodeSound("eat_again");
+    ActionHelper::showBackInOut(again, _againPlace, ActionHelper::show_from_top, nullptr, 0.9f);
+    again->setVisible(true);
+    again->setEnabled(true);
+}
+
+void SlushyEatLayer::touchEnd(ui::Widget* widget) {
+    if (!widget) return;
+    const std::string& name = widget->getName();
+    Director* director = Director::getInstance();
+    if (name == "btn_pre") {
+        director->popScene();
+    } else if (name == "btn_camer") {
+        saveAbumle();
+        SoundPlayer::getInstance()->playEffect(kCameraSound);
+    } else if (name == "eat_again") {
+        BaseStepLayer::replaceByName("SlushyEatLayer");
+    } else if (name == "btn_next") {
+        director->popToRootScene();
+        BaseStepLayer::replaceByName("ChooseLayer", [](Scene* scene) -> Scene* {
+            return TransitionPageTurn::create(1.2f, scene, false);
+        });
+    }
+}
+
+void SlushyEatLayer::saveAbumle() {
+    setAllInputEnabled(false);
+    Node* ui = studioLayer->getNodeByName("uiLayer");
+    if (ui) ui->setVisible(false);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    RefPtr<RenderTexture> photo(RenderTexture::create(int(visible.width), int(visible.height)));
+    if (photo) {
+        photo->beginWithClear(0, 0, 0, 0);
+        photo->visitNode(this);
+        photo->end();
+    }
+    if (ui) ui->setVisible(true);
+    if (AblumLayer* panel = AblumLayer::create()) {
+        if (photo) panel->setRender(photo.get());
+        addChild(panel, 30);
+    } else {
+        setAllInputEnabled(true);
+    }
+    SoundPlayer::getInstance()->playEffect(kPanelSound);
+}
+
+void SlushyEatLayer::onExitTransitionDidStart() {
+    BaseStepLayer::onExitTransitionDidStart();
+    for (auto& drink : _drinks) drink->removeFromParent();
+    _drinks.clear();
+}

@@ -1,0 +1,214 @@
+// Drinking the slushy: the cup with the chosen straw and pattern (or the layout's straw when none
+// was chosen), drinking only while the straw area is held (200/30 s twice finishes), the buttons
+// when the drink is gone, eating again, back to the decorated cup, next, the photo panel, and a
+// screen closed half-way.
+#include "common/AblumLayer.h"
+#include "common/ShadeSprite.h"
+#include "slushy/SlushyEatLayer.h"
+#include "slushy/SlushyFoodData.h"
+#include "support/Pictures.h"
+#include "support/ScreenTest.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+using namespace testkit;
+
+namespace {
+
+class SlushyEatTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        restoreAfter([] { SlushyFoodData::resetAll(); });
+        SlushyFoodData::setFlavor("orange");
+        writable = std::make_unique<TempFolder>("slushy_eat");
+        FileUtils::getInstance()->setWritablePath(writable->str());
+        restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
+    }
+    // The drink picture the decoration screen saves: as big as the cup.
+    void saveDrink() {
+        ASSERT_TRUE(writePng(FileUtils::getInstance()->getWritablePath() + "fileImage.png", 200, 260,
+                             solid(Color4B(250, 160, 60, 255))));
+    }
+    // A screen below, then the eating screen pushed over it, as the decoration screen does.
+    SlushyEatLayer* start() {
+        below = Layer::create();
+        show(below);
+        eat = SlushyEatLayer::create();
+        Scene* scene = Scene::create();
+        scene->addChild(eat);
+        director()->pushScene(scene);
+        stepFrames(1);
+        opened = now();
+        return eat;
+    }
+    // The cup has jumped in and touches are on.
+    void untilCupIn() { runUntil(opened + 0.5 + 1.4 + 0.1); }
+    // The liquid's fall so far (points) of each drinking picture.
+    std::vector<float> drunk() {
+        std::vector<float> fallen;
+        for (const auto& drink : eat->getDrinks())
+            fallen.push_back(drink->getStartY() - drink->getSrcSprite()->getPositionY());
+        return fallen;
+    }
+    Vec2 straw() { return worldCentre(node("toucNode")); }
+
+    std::unique_ptr<TempFolder> writable;
+    Node* below = nullptr;
+    SlushyEatLayer* eat = nullptr;
+    double opened = 0;
+};
+
+TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
+    RefPtr<Sprite> straw(Sprite::create("Slushy/PNG/6/straw/straw3.png"));
+    straw->setPosition(Vec2(104, 190));
+    RefPtr<Sprite> pattern(Sprite::create("Slushy/PNG/6/decorative pattern/2.png"));
+    pattern->setPosition(Vec2(100, 130));
+    pattern->setScale(0.9f);
+    SlushyFoodData::addDecoration("straw", straw.get());
+    SlushyFoodData::addDecoration("cup", pattern.get());
+    saveDrink();
+    start();
+    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled());
+    for (const char* name : {"cupDown", "cup_shadow", "eat_again"})
+        EXPECT_FALSE(node(name)->isVisible()) << name;
+    EXPECT_TRUE(node("girl")->isVisible());
+    EXPECT_TRUE(eat->getDrinks().empty());
+
+    step(0.55);
+    ASSERT_EQ(eat->getDrinks().size(), 2u);
+    EXPECT_EQ(eat->getDrinks()[0]->getParent(), node("eatContainer"));
+    EXPECT_EQ(eat->getDrinks()[1]->getParent(), node("eatContainer0"));
+    for (const auto& drink : eat->getDrinks()) {
+        EXPECT_FLOAT_EQ(drink->getDistance(), 400.0f);
+        EXPECT_EQ(drink->getActionType(), KDS::kShadeDown);
+        EXPECT_FALSE(drink->isMoving()) << "nothing is drunk before the straw is held";
+    }
+    auto* shownStraw = dynamic_cast<Sprite*>(node("strawDec"));
+    EXPECT_NE(shownStraw->getTexture()->getPath().find("straw/straw3.png"), std::string::npos);
+    EXPECT_EQ(shownStraw->getPosition(), Vec2(104, 190));
+    auto* shownPattern = dynamic_cast<Sprite*>(node("cupDec"));
+    EXPECT_TRUE(shownPattern->isVisible());
+    EXPECT_FLOAT_EQ(shownPattern->getScale(), 0.9f);
+    EXPECT_NE(shownPattern->getTexture()->getPath().find("decorative pattern/2.png"), std::string::npos);
+    EXPECT_GT(node("cupDown")->getScale(), 1.5f) << "it lands from bigger";
+
+    untilCupIn();
+    EXPECT_FLOAT_EQ(node("cupDown")->getScale(), 1.5f);
+    EXPECT_TRUE(node("cup_shadow")->isVisible());
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+}
+
+// Without a straw (or with the straw taken off again) the cup keeps the eating layout's straw;
+// without the saved picture only the plain drink is made, and drinking still ends the screen.
+TEST_F(SlushyEatTest, WithNoStrawChosenTheLayoutStrawStaysAndDrinkingStillWorks) {
+    RefPtr<Sprite> removed(Sprite::create("Slushy/PNG/6/decorative pattern/4.png"));
+    removed->setVisible(false);
+    SlushyFoodData::addDecoration("cup", removed.get());
+    start();
+    untilCupIn();
+    auto* shownStraw = dynamic_cast<Sprite*>(node("strawDec"));
+    EXPECT_TRUE(shownStraw->isVisible());
+    EXPECT_NE(shownStraw->getTexture()->getPath().find("straw/straw0.png"), std::string::npos);
+    EXPECT_FALSE(node("cupDec")->isVisible()) << "a pattern taken off stays off";
+    ASSERT_EQ(eat->getDrinks().size(), 1u);
+    hold(straw(), 400.0 / 30.0 + 0.1);
+    EXPECT_TRUE(eat->isEaten());
+    step(1.0);
+    EXPECT_TRUE(node("btn_next")->isVisible());
+}
+
+TEST_F(SlushyEatTest, DrinkingPausesWhenTheFingerLiftsAndTwoHalvesFinishTheDrink) {
+    saveDrink();
+    start();
+    untilCupIn();
+    hold(straw(), 200.0 / 30.0);
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 2.0f);
+    EXPECT_FALSE(eat->getDrinks()[0]->isMoving());
+    step(2.0);
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 2.0f) << "lifting pauses";
+    EXPECT_EQ(effectTimes("sound/slushy/slurp.mp3").size(), 1u);
+
+    // Quick lifts neither restart nor speed up the drinks.
+    for (int i = 0; i < 3; ++i) hold(straw(), 0.5);
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f + 3 * 0.5f * 30.0f, 3.0f);
+    hold(straw(), 200.0 / 30.0 - 1.5 - 0.1);
+    EXPECT_FALSE(eat->isEaten());
+    hold(straw(), 0.2);
+    EXPECT_TRUE(eat->isEaten());
+    for (const auto& drink : eat->getDrinks()) {
+        EXPECT_TRUE(drink->isEnded());
+        EXPECT_FALSE(drink->getSrcSprite()->isVisible());
+    }
+    step(1.0);
+    EXPECT_TRUE(node("btn_next")->isVisible());
+    EXPECT_TRUE(node("eat_again")->isVisible());
+    EXPECT_EQ(effectTimes("sound/general/eat_again.mp3").size(), 1u);
+    const float bottom = drunk()[1];
+    hold(straw(), 1.0);
+    EXPECT_FLOAT_EQ(drunk()[1], bottom) << "nothing left to drink";
+}
+
+TEST_F(SlushyEatTest, EatAgainStartsAFreshDrinkAndBackReturnsToTheScreenBelow) {
+    saveDrink();
+    start();
+    untilCupIn();
+    hold(straw(), 400.0 / 30.0 + 0.1);
+    step(1.0);
+    tap("eat_again");
+    step(0.1);
+    auto* again = dynamic_cast<SlushyEatLayer*>(screen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, eat);
+    EXPECT_FALSE(again->isEaten());
+    EXPECT_EQ(director()->getSceneCount(), 2u) << "still over the screen below";
+    eat = again;
+    opened = now();
+    untilCupIn();
+    tap("btn_pre");
+    step(0.1);
+    EXPECT_EQ(below->getParent(), running());
+}
+
+TEST_F(SlushyEatTest, NextGoesToTheFoodChoiceAndTheCameraOpensThePhotoPanel) {
+    saveDrink();
+    start();
+    untilCupIn();
+    tap("btn_camer");
+    step(0.1);
+    EXPECT_TRUE(node("uiLayer")->isVisible());
+    EXPECT_NE(findOfType<AblumLayer>(eat), nullptr);
+    EXPECT_EQ(effectTimes("sound/camera.mp3").size(), 1u);
+    step(1.0);  // the panel's way in
+    tap("btn_close");
+    step(1.0);
+    hold(straw(), 400.0 / 30.0 + 0.1);
+    step(1.0);
+    tap("btn_next");
+    auto* turn = dynamic_cast<TransitionPageTurn*>(running());
+    ASSERT_NE(turn, nullptr);
+    EXPECT_FLOAT_EQ(turn->getDuration(), 1.2f);
+    EXPECT_EQ(director()->getSceneCount(), 1u) << "a new game: nothing stays below";
+    step(1.3);
+    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+}
+
+TEST_F(SlushyEatTest, AScreenClosedHalfWayLeavesNothingBehind) {
+    saveDrink();
+    auto cycle = [&] {
+        start();
+        untilCupIn();
+        hold(straw(), 1.0);
+        director()->popScene();
+        step(0.1);
+        show(Layer::create());
+        step(0.1);
+        TextureCache::getInstance()->removeUnusedTextures();
+    };
+    cycle();
+    const std::size_t live = Ref::liveCount();
+    cycle();
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
+}  // namespace
