@@ -237,6 +237,16 @@ int ScenarioRunner::run() {
     return traceFailed() ? 1 : 0;
 }
 
+bool ScenarioRunner::play(const ScenarioCommand& command) {
+    _failure.clear();
+    if (!_trace.writeError().empty()) {
+        _failure = _trace.writeError();
+        return false;
+    }
+    if (gameEnded()) return fail(command, "the game has ended before this line");
+    return execute(command);
+}
+
 bool ScenarioRunner::fail(const ScenarioCommand& command, const std::string& why) {
     _failure = (_script.name.empty() ? std::string("scenario") : _script.name) + ":" +
                std::to_string(command.line) + ": " + clipped(command.source) + ": " + why;

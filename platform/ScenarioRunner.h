@@ -40,6 +40,9 @@ public:
     // then holds one line "SCRIPT:LINE: COMMAND: why").
     int run();
     const std::string& failure() const { return _failure; }
+    // Plays one command made on the fly (random play): false with failure() set when it failed,
+    // the game has ended or the trace can no longer be written.
+    bool play(const ScenarioCommand& command);
     // Frames of game time run so far.
     unsigned framesRun() const { return _frames; }
 

@@ -14,6 +14,8 @@
 
 #include "AppDelegate.h"
 #include "GameHooks.h"
+#include "LoadingLayer.h"
+#include "Monkey.h"
 #include "Recorder.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
@@ -25,21 +27,23 @@
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: splashmoor [options]\n"
-                 "  --headless        run without a window even when a display is present\n"
-                 "  --seed N          fixed random seed (runs repeat exactly)\n"
-                 "  --frame WxH       frame size in pixels (default 640x960)\n"
-                 "  --writable DIR    folder for saved files (default under the user's data folder)\n"
-                 "  --res DIR         content folder (default: the build's content)\n"
-                 "  --frames N        run N frames, then exit\n"
-                 "  --screen NAME     open a screen of the development screen list directly\n"
-                 "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
-                 "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
-                 "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
-                 "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
-                 "  --record FILE     write the window session's input as a scenario for replay\n"
-                 "  --help            this text\n");
+    std::fprintf(
+        out,
+        "usage: splashmoor [options]\n"
+        "  --headless        run without a window even when a display is present\n"
+        "  --seed N          fixed random seed (runs repeat exactly)\n"
+        "  --frame WxH       frame size in pixels (default 640x960)\n"
+        "  --writable DIR    folder for saved files (default under the user's data folder)\n"
+        "  --res DIR         content folder (default: the build's content)\n"
+        "  --frames N        run N frames, then exit\n"
+        "  --screen NAME     open a screen of the development screen list directly\n"
+        "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
+        "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
+        "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
+        "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
+        "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
+        "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
+        "  --help            this text\n");
 }
 
 std::string folderOf(const std::string& path) {
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
 
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
+    long monkeyInputs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -174,6 +179,13 @@ int main(int argc, char** argv) {
             }
             data.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
             ++i;
+        } else if (arg == "--monkey") {
+            if (!parseUnsigned(value, 100000000ul, &n) || n == 0) {
+                std::fprintf(stderr, "splashmoor: --monkey needs a number of inputs above 0\n");
+                return 2;
+            }
+            monkeyInputs = static_cast<long>(n);
+            ++i;
         } else if (arg == "--frames") {
             if (!parseUnsigned(value, 100000000ul, &n)) {
                 std::fprintf(stderr, "splashmoor: --frames needs a whole number\n");
@@ -198,6 +210,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\n");
             return 2;
         }
+        // The loading screen gives the home button and the back key their meaning ("start over?");
+        // a run that skips it gets them as the flow would have.
+        LoadingLayer::installCommonButtons();
     }
 
     splash::ScenarioScript script;
@@ -218,7 +233,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool tracing = !tracePath.empty() || !scenarioPath.empty();
+    const bool tracing = !tracePath.empty() || !scenarioPath.empty() || monkeyInputs > 0;
     if (tracing) {
         splash::installGameTraceHooks(trace);
         trace.attach();
@@ -242,16 +257,20 @@ int main(int argc, char** argv) {
     }
 
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
+    if (monkeyInputs > 0 && !scenarioPath.empty()) {
+        std::fprintf(stderr, "splashmoor: --monkey and --scenario do not go together\n");
+        return 2;
+    }
+    // A recorded session (or random play) replays exactly only with a fixed seed.
+    if ((!recordPath.empty() || monkeyInputs > 0) && !options.hasSeed) {
+        options.hasSeed = true;
+        options.seed = static_cast<unsigned>(std::time(nullptr));
+    }
+    std::string start = screen.empty() ? std::string() : "--screen " + screen;
+    for (const auto& [key, text] : data) start += (start.empty() ? "--data " : " --data ") + key + "=" + text;
     splash::SessionRecorder recorder;
-    if (!recordPath.empty()) {
-        if (!options.hasSeed) {
-            options.hasSeed = true;
-            options.seed = static_cast<unsigned>(std::time(nullptr));
-        }
+    if (!recordPath.empty() && monkeyInputs == 0) {
         std::string error;
-        std::string start = screen.empty() ? std::string() : "--screen " + screen;
-        for (const auto& [key, text] : data)
-            start += (start.empty() ? "--data " : " --data ") + key + "=" + text;
         if (!recorder.open(recordPath, options.seed, options.frame, start, error)) {
             std::fprintf(stderr, "splashmoor: %s\n", error.c_str());
             return 2;
@@ -273,7 +292,15 @@ int main(int argc, char** argv) {
 
     AppDelegate app;
     int code = 0;
-    if (!scenarioPath.empty()) {
+    if (monkeyInputs > 0) {
+        splash::MonkeyOptions monkey;
+        monkey.inputs = monkeyInputs;
+        monkey.seed = options.seed;
+        monkey.scriptPath = recordPath;
+        monkey.startOptions = start;
+        monkey.frame = options.frame;
+        code = splash::runMonkeyHeadless(app, options, monkey, trace);
+    } else if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;
         runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);

@@ -85,3 +85,42 @@ splash_refusal(trace_write_error_fails_a_plain_run 1 "splashmoor: /dev/full: can
   --trace /dev/full --frames 30)
 splash_refusal(screenshot_write_error_fails_the_scenario 1 ".*screenshot.txt:3: screenshot shot.png: cannot save .*/README.md/shots/shot.png: cannot make the folder"
   --shots ${CMAKE_SOURCE_DIR}/README.md/shots --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/screenshot.txt)
+
+# Random play (--monkey): 2,000 seeded inputs from launch and from each recipe's choice screen,
+# going home every 400 inputs; the inputs are kept in build/monkey/NAME/inputs.txt for replay.
+# A short form of the release run (README: 100,000 inputs); a hang is caught by the timeout.
+foreach(start launch CookieChooseLayer IcecreamChooseLayer SlushyChooseLayer)
+  set(dir ${CMAKE_BINARY_DIR}/monkey/${start})
+  set(extra "")
+  if(NOT start STREQUAL "launch")
+    set(extra --screen ${start})
+  endif()
+  add_test(NAME monkey_from_${start}
+    COMMAND ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data
+      sh -c "rm -rf '${dir}/writable' && mkdir -p '${dir}' && exec \"$0\" \"$@\""
+      $<TARGET_FILE:splashmoor> --headless --seed 11 --writable ${dir}/writable ${extra}
+      --monkey 2000 --record ${dir}/inputs.txt)
+  set_tests_properties(monkey_from_${start} PROPERTIES TIMEOUT 300 LABELS monkey)
+endforeach()
+# The inputs a run wrote replay it exactly: the same trace, line for line.
+set(dir ${CMAKE_BINARY_DIR}/monkey/replay)
+add_test(NAME monkey_script_replays_the_run_exactly
+  COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && \"$0\" \"$@\" --writable '${dir}/a' --monkey 300 --record '${dir}/inputs.txt' --trace '${dir}/a.txt' >/dev/null && \"$0\" \"$@\" --writable '${dir}/b' --scenario '${dir}/inputs.txt' --trace '${dir}/b.txt' && cmp '${dir}/a.txt' '${dir}/b.txt'"
+    ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data $<TARGET_FILE:splashmoor> --headless --seed 5)
+set_tests_properties(monkey_script_replays_the_run_exactly PROPERTIES TIMEOUT 300 LABELS monkey)
+
+# Missing and damaged content (tools/chaos): each scenario, and random play from launch, on a
+# copy of the content with a seeded 10 % of the files removed (and 5 % damaged for the random
+# play). A scenario line that fails for want of its file is allowed; a crash, a hang or a
+# sanitizer report is not. The README gives the release form (every single file removed).
+foreach(script ${SCENARIO_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME chaos_${name}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/chaos --game $<TARGET_FILE:splashmoor> --res ${SPLASH_RES_DIR}
+      --scenario ${script} --remove 10 --seed 1 --timeout 280)
+  set_tests_properties(chaos_${name} PROPERTIES TIMEOUT 300 LABELS chaos)
+endforeach()
+add_test(NAME chaos_monkey_from_launch
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/chaos --game $<TARGET_FILE:splashmoor> --res ${SPLASH_RES_DIR}
+    --monkey 2000 --remove 10 --damage 5 --seed 1 --timeout 280)
+set_tests_properties(chaos_monkey_from_launch PROPERTIES TIMEOUT 300 LABELS chaos)
