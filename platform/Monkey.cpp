@@ -221,6 +221,7 @@ int Monkey::run() {
     const long every = _options.goHomeEvery > 0 ? _options.goHomeEvery : 400;
     for (_inputs = 0; _inputs < _options.inputs;) {
         if (!answerExitQuestion() || !randomInput()) return 1;
+        _trace.clearSounds();  // random play never asks what was heard
         ++_inputs;
         if (_inputs % kMemoryEvery == 0) _memory.push_back(residentKiB());
         if (_inputs % every == 0 && !goHome()) return 1;
