@@ -7,6 +7,7 @@
 #include "pixels/Renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -471,7 +472,110 @@ void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1
         out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
 }
 
+// Scratch of the separable scaling: the blended columns of the current row, and each pixel's
+// column and horizontal weights, kept while the next row samples the same columns (every row of
+// an axis-aligned picture does).
+struct SeparableScratch {
+    std::vector<uint16_t> columns;  // four 16-bit channels per column
+    std::vector<uint16_t> weights;  // per pixel: 256 - fx four times, then fx four times
+    std::vector<int32_t> offsets;   // per pixel: its left column, relative to the first
+    int32_t keyS = 0, keyDS = 0;
+    int keyN = -1;
+};
+
+// Bilinear samples of one axis-aligned span, separably: the two texel rows r0 and r0 + stride are
+// blended once per column with the vertical weight fy (rounded to 8 bits, as the four-texel blend
+// does first), then each pixel blends its two neighbouring columns with its horizontal weight.
+// Pixel n samples at 16.16 column position S0 + n * dS; every column read lies inside the rows.
+void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int stride, uint32_t fy, int32_t S0,
+                  int32_t dS, uint32_t* __restrict out, int n) {
+    const int32_t Slast = S0 + (n - 1) * dS;
+    const int c0 = std::min(S0, Slast) >> 16, c1 = (std::max(S0, Slast) >> 16) + 1;
+    const int cols = c1 - c0 + 1;
+    if (sc.keyN != n || sc.keyS != S0 || sc.keyDS != dS) {
+        sc.weights.resize(std::size_t(n) * 8);
+        sc.offsets.resize(std::size_t(n));
+        int32_t Si = S0 - int32_t(uint32_t(c0) << 16);
+        for (int i = 0; i < n; ++i, Si += dS) {
+            const uint16_t h = uint16_t(uint32_t(Si & 0xFFFF) >> 8), g = uint16_t(256 - h);
+            uint16_t* w = &sc.weights[std::size_t(i) * 8];
+            w[0] = w[1] = w[2] = w[3] = g;
+            w[4] = w[5] = w[6] = w[7] = h;
+            sc.offsets[std::size_t(i)] = 4 * (Si >> 16);
+        }
+        sc.keyS = S0;
+        sc.keyDS = dS;
+        sc.keyN = n;
+    }
+    if (sc.columns.size() < std::size_t(cols) * 4) sc.columns.resize(std::size_t(cols) * 4);
+    uint16_t* __restrict v = sc.columns.data();
+    const uint32_t* __restrict a = r0 + c0;
+    const uint32_t* __restrict b = r0 + stride + c0;
+    int c = 0;
+#if SPLASH_SSE2
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    if (fy == 0) {
+        for (; c + 4 <= cols; c += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c), _mm_unpacklo_epi8(p, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c + 8), _mm_unpackhi_epi8(p, zero));
+        }
+    } else {
+        const __m128i w1 = _mm_set1_epi16(short(fy)), w0 = _mm_set1_epi16(short(256 - fy));
+        for (; c + 4 <= cols; c += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c));
+            __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), w0),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), w1));
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), w0),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), w1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c),
+                             _mm_srli_epi16(_mm_add_epi16(lo, half), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c + 8),
+                             _mm_srli_epi16(_mm_add_epi16(hi, half), 8));
+        }
+    }
+#endif
+    for (; c < cols; ++c)
+        for (int ch = 0; ch < 4; ++ch) {
+            const uint32_t p = (a[c] >> (8 * ch)) & 255, q = (b[c] >> (8 * ch)) & 255;
+            v[4 * c + ch] = uint16_t((p * (256 - fy) + q * fy + 128) >> 8);
+        }
+
+    const int32_t* __restrict off = sc.offsets.data();
+    const uint16_t* __restrict wts = sc.weights.data();
+    int i = 0;
+#if SPLASH_SSE2
+    for (; i + 2 <= n; i += 2) {
+        const __m128i pA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i]));
+        const __m128i pB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i + 1]));
+        const __m128i mA =
+            _mm_mullo_epi16(pA, _mm_loadu_si128(reinterpret_cast<const __m128i*>(wts + 8 * i)));
+        const __m128i mB =
+            _mm_mullo_epi16(pB, _mm_loadu_si128(reinterpret_cast<const __m128i*>(wts + 8 * i + 8)));
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(mA, mB), _mm_unpackhi_epi64(mA, mB));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint16_t* p = v + off[i];
+        const uint32_t fx = wts[8 * i + 4];
+        uint32_t texel = 0;
+        for (int ch = 0; ch < 4; ++ch)
+            texel |= ((p[ch] * (256 - fx) + p[4 + ch] * fx + 128) >> 8) << (8 * ch);
+        out[i] = texel;
+    }
+}
+
 }  // namespace
+
+struct Renderer::Scratch {
+    std::vector<float> u, v;  // fragment programs' texture coordinates
+    std::vector<uint32_t> color, out;
+    std::vector<uint8_t> keep;
+    SeparableScratch separable;
+};
 
 // Everything one draw needs per span; filled once per draw.
 struct RasterAccess {
@@ -492,30 +596,33 @@ struct RasterAccess {
     Renderer* renderer = nullptr;
     std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
 
-    static void run(Renderer& r, RasterAccess& d, const Vec2* poly, int n);
-    static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out,
+    bool perPixelScaling = false;
+    // Draws the polygon's rows in [bandY0, bandY1), counting the pixels considered.
+    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
+                    const Vec2* poly, int n);
+    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int count, uint32_t* out,
                           uint8_t* keep, bool& anyDiscard);
 };
 
-void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n, uint32_t* __restrict out,
-                             uint8_t* keep, bool& anyDiscard) {
+void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int n,
+                             uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
     const float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
     anyDiscard = false;
     if (n <= 0) return;
 
     if (d.program) {
-        r._scratchU.resize(n);
-        r._scratchV.resize(n);
-        r._scratchColor.resize(n);
-        float* u = r._scratchU.data();
-        float* v = r._scratchV.data();
+        sc.u.resize(n);
+        sc.v.resize(n);
+        sc.color.resize(n);
+        float* u = sc.u.data();
+        float* v = sc.v.data();
         const float invW = d.texW ? 1.0f / float(d.texW) : 1.0f, invH = d.texH ? 1.0f / float(d.texH) : 1.0f;
         float s0 = d.s.at(X, Y), t0 = d.t.at(X, Y);
         for (int i = 0; i < n; ++i) {
             u[i] = (s0 + d.s.a * float(i)) * invW;
             v[i] = (t0 + d.t.a * float(i)) * invH;
         }
-        uint32_t* col = r._scratchColor.data();
+        uint32_t* col = sc.color.data();
         if (d.constColor) {
             std::fill(col, col + n, d.color);
         } else {
@@ -595,7 +702,12 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
             out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
         };
         for (int i = 0; i < lo; ++i) clamped(i);
-        if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
+        // Axis-aligned spans, unless strongly shrunk (then most blended columns would go unused).
+        const int64_t reach = int64_t(std::abs(dS)) * std::max(0, hi - lo - 1);
+        if (dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8) {
+            separableRun(sc.separable, tex + std::size_t(T >> 16) * W, W, uint32_t(T & 0xFFFF) >> 8,
+                         S + lo * dS, dS, out + lo, hi - lo);
+        } else if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
             // Unscaled or enlarged 2, 3 or 4 times: every k-th pixel has the same four weights
             // and moves one texel on, so the span is k interleaved fixed-weight runs.
             const int k = 65536 / dS;
@@ -692,13 +804,14 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
     }
 }
 
-void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
+void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
+                       const Vec2* poly, int n) {
     RenderTarget* target = d.target;
     const int W = target->getWidth(), H = target->getHeight();
     PolygonScan scan;
     scan.build(poly, n);
-    int y0 = std::max(0, int(std::ceil(scan.minY - 0.5f)));
-    int y1 = std::min(H, int(std::ceil(scan.maxY - 0.5f)));
+    int y0 = std::max({0, bandY0, int(std::ceil(scan.minY - 0.5f))});
+    int y1 = std::min({H, bandY1, int(std::ceil(scan.maxY - 0.5f))});
     if (y0 >= y1) return;
 
     const StencilState& st = d.stencil;
@@ -712,10 +825,10 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
                       d.s.b == 0.0f && d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) &&
                       d.s.c == std::floor(d.s.c) && d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
 
-    r._scratchOut.resize(std::size_t(W));
-    r._scratchKeep.resize(std::size_t(W));
-    uint32_t* out = r._scratchOut.data();
-    uint8_t* keep = r._scratchKeep.data();
+    sc.out.resize(std::size_t(W));
+    sc.keep.resize(std::size_t(W));
+    uint32_t* out = sc.out.data();
+    uint8_t* keep = sc.keep.data();
 
     for (int py = y0; py < y1; ++py) {
         int x0, x1;
@@ -723,7 +836,7 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
         int count = x1 - x0;
         uint32_t* dst = target->row(py) + x0;
         uint8_t* srow = stencil + std::size_t(py) * W + x0;
-        r._stats.pixels += std::size_t(count);
+        pixels += std::size_t(count);
 
         const uint32_t* src = out;
         bool anyDiscard = false;
@@ -733,10 +846,10 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
             if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
                 src = d.texels + std::size_t(j) * d.texW + i0;
             } else {
-                shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+                shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
             }
         } else {
-            shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+            shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
         }
 
         if (writeStencil) {
@@ -827,7 +940,7 @@ Renderer* Renderer::getShared() {
     return shared;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : _scratch(std::make_unique<Scratch>()) {}
 
 Renderer::~Renderer() {
     for (auto& s : _stack)
@@ -1035,7 +1148,8 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
         m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     for (const Vec2& v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
-    RasterAccess::run(*this, d, poly, 4);
+    d.perPixelScaling = _perPixelScaling;
+    RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, 4);
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {
@@ -1100,7 +1214,8 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         bool finite = true;
         for (const Vec2& p : poly) finite &= std::isfinite(p.x) && std::isfinite(p.y);
         if (!finite) continue;
-        RasterAccess::run(*this, d, poly, 3);
+        d.perPixelScaling = _perPixelScaling;
+        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, 3);
     }
 }
 

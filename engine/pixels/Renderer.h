@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Math.h"
@@ -121,6 +122,11 @@ public:
     const Stats& getStats() const { return _stats; }
     void resetStats() { _stats = Stats(); }
 
+    // Axis-aligned scaled pictures are sampled separably (each column of the two source rows
+    // blended once, then each pixel between two columns). The per-pixel four-texel blend gives the
+    // same pixels more slowly; it stays as the reference the tests and benchmarks compare with.
+    void setPerPixelScaling(bool perPixel) { _perPixelScaling = perPixel; }
+
 private:
     struct TargetState {
         RenderTarget* target = nullptr;
@@ -139,10 +145,9 @@ private:
     std::vector<TargetState> _stack;
     Color4F _clearColor{0, 0, 0, 1};
     Stats _stats;
-    // Scratch rows for fragment programs.
-    std::vector<float> _scratchU, _scratchV;
-    std::vector<uint32_t> _scratchColor, _scratchOut;
-    std::vector<uint8_t> _scratchKeep;
+    struct Scratch;  // rows a draw works in
+    std::unique_ptr<Scratch> _scratch;
+    bool _perPixelScaling = false;
 
     friend struct RasterAccess;
 };
