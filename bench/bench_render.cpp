@@ -336,6 +336,23 @@ void BM_TypicalScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalScreen)->Arg(1)->Arg(2)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
 
+// ---- a screenshot: the typical screen at 640 x 960 read back and encoded as PNG -------------
+
+void BM_ScreenshotPng(benchmark::State& state) {
+    TypicalScreen screen = makeTypicalScreen();
+    Renderer renderer;
+    Director::drawFrame(renderer, screen.root, AffineTransform::IDENTITY, Size(kW, kH));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Image* shot = renderer.captureFrame();
+        bytes = shot->encodePNG(false).size();
+        PoolManager::instance().drain();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond);
+
 // ---- the eaten-share measurement ----------------------------------------------------------
 
 void BM_EatenShare(benchmark::State& state) {
