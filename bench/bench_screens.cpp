@@ -64,7 +64,7 @@ void playScreen(benchmark::State& state, const Screen& screen) {
             Headless harness(frame, true, 7);
             CMVisibleRect::setupVisibleRect(640, 960);
             Renderer* renderer = Director::getInstance()->getRenderer();
-            (void)threads;  // (the thread count comes with the banded drawing)
+            renderer->setThreadCount(threads);
             renderer->setPerPixelScaling(perPixel);
             Scene* scene = Scene::create();
             scene->addChild(screen.make());
@@ -94,7 +94,7 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"frame", "threads", "per_pixel"});
     for (int f = 0; f < 3; ++f) {
         b->Args({f, 1, 1});
-        b->Args({f, 1, 0});
+        for (int t : {1, 2, 4, 8}) b->Args({f, t, 0});
     }
     b->Iterations(3)->Unit(benchmark::kMillisecond);
 }

@@ -17,6 +17,7 @@
 #endif
 
 #include "core/Log.h"
+#include "core/WorkerPool.h"
 #include "pixels/FragmentProgram.h"
 #include "pixels/Image.h"
 #include "pixels/RenderTarget.h"
@@ -940,9 +941,97 @@ Renderer* Renderer::getShared() {
     return shared;
 }
 
-Renderer::Renderer() : _scratch(std::make_unique<Scratch>()) {}
+// The frame's draws on the screen, kept until the bands draw them.
+struct Renderer::Recording {
+    struct Command {
+        enum class Kind : uint8_t {
+            DRAW,
+            CLEAR,
+            CLEAR_STENCIL,
+            OPEN_CLIP,
+            CLIP_CONTENT,
+            CLOSE_CLIP,
+            STENCIL
+        };
+        Kind kind = Kind::DRAW;
+        RasterAccess draw;
+        Vec2 poly[4];
+        int corners = 0;
+        int rowLo = 0, rowHi = 0;  // rows the draw may touch
+        Color4F color;
+        float alphaThreshold = 1.0f;
+        bool inverted = false;
+        StencilState stencil;
+    };
+    // A band owns rows [y0, y1) of the screen: their colour, stencil and clipping boxes.
+    struct Band {
+        int y0 = 0, y1 = 0;
+        Scratch scratch;
+        std::size_t pixels = 0;
+        TargetState state;
+    };
+
+    explicit Recording(int threads) : pool(threads) {}
+    void replay(Band& band, const Command& c) const;
+
+    WorkerPool pool;
+    std::vector<Command> commands;
+    std::vector<Band> bands;
+    std::vector<Ref*> retained;  // textures and programs of recorded draws
+};
+
+void Renderer::Recording::replay(Band& b, const Command& c) const {
+    RenderTarget* t = b.state.target;
+    switch (c.kind) {
+        case Command::Kind::DRAW: {
+            if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
+            RasterAccess d = c.draw;
+            d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
+            RasterAccess::run(b.scratch, b.pixels, b.y0, b.y1, d, c.poly, c.corners);
+            return;
+        }
+        case Command::Kind::CLEAR:
+            t->clearRows(c.color, b.y0, b.y1);
+            return;
+        case Command::Kind::CLEAR_STENCIL:
+            std::memset(t->stencil() + std::size_t(b.y0) * t->getWidth(), 0,
+                        std::size_t(b.y1 - b.y0) * t->getWidth());
+            return;
+        case Command::Kind::OPEN_CLIP:
+            openClip(b.state, c.alphaThreshold, c.inverted, b.y0, b.y1, true);
+            return;
+        case Command::Kind::CLIP_CONTENT:
+            b.state.stencil = c.stencil;
+            return;
+        case Command::Kind::CLOSE_CLIP:
+            closeClip(b.state, true);
+            return;
+        case Command::Kind::STENCIL:
+            b.state.stencil = c.stencil;
+            return;
+    }
+}
+
+namespace {
+int gDefaultThreads = 0;  // 0: not set, the cores at most 8
+// The renderer whose frame is being recorded: drawing into any other target (a render texture
+// through the shared renderer) first lets it draw what it recorded, as that may show the target.
+Renderer* gRecordingFrame = nullptr;
+}  // namespace
+
+void Renderer::setDefaultThreadCount(int threads) { gDefaultThreads = std::clamp(threads, 1, 64); }
+
+int Renderer::getDefaultThreadCount() {
+    return gDefaultThreads > 0 ? gDefaultThreads : std::min(8, WorkerPool::hardwareThreads());
+}
+
+void Renderer::setThreadCount(int threads) { _threads = std::clamp(threads, 1, 64); }
+
+Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _threads(getDefaultThreadCount()) {}
 
 Renderer::~Renderer() {
+    flush();
+    if (gRecordingFrame == this) gRecordingFrame = nullptr;
     for (auto& s : _stack)
         if (s.target) s.target->release();
     if (_screen) _screen->release();
@@ -953,7 +1042,12 @@ uint32_t Renderer::modulateColor(const Color3B& c, uint8_t opacity) {
     return m(c.r) | m(c.g) << 8 | m(c.b) << 16 | uint32_t(opacity) << 24;
 }
 
+bool Renderer::recording() const {
+    return _rec && _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
+}
+
 bool Renderer::beginFrame(const Size& framePixels) {
+    flush();
     int w = std::max(1, int(std::lround(framePixels.width)));
     int h = std::max(1, int(std::lround(framePixels.height)));
     if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
@@ -966,22 +1060,68 @@ bool Renderer::beginFrame(const Size& framePixels) {
     resetStats();
     _frameDepth = _stack.size();
     pushTarget(_screen);
-    _screen->clear(_clearColor);
-    _screen->clearStencil(0);
+    if (_threads > 1) {
+        if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
+        // Twice as many bands as threads, so a busy band does not leave the others waiting.
+        const int count = std::min(h, 2 * _threads);
+        _rec->bands.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            Recording::Band& b = _rec->bands[std::size_t(i)];
+            b.y0 = int(int64_t(h) * i / count);
+            b.y1 = int(int64_t(h) * (i + 1) / count);
+            b.state = TargetState();
+            b.state.target = _screen;
+        }
+        _inFrame = true;
+        gRecordingFrame = this;
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLEAR;
+        c.color = _clearColor;
+        _rec->commands.push_back(c);
+        c.kind = Recording::Command::Kind::CLEAR_STENCIL;
+        _rec->commands.push_back(c);
+    } else {
+        _rec.reset();
+        _inFrame = true;
+        _screen->clear(_clearColor);
+        _screen->clearStencil(0);
+    }
     return true;
 }
 
 void Renderer::endFrame() {
     while (_stack.size() > _frameDepth) popTarget();
+    _inFrame = false;
+    if (gRecordingFrame == this) gRecordingFrame = nullptr;
 }
 
-Image* Renderer::captureFrame() { return _screen ? _screen->newImage() : nullptr; }
+void Renderer::flush() {
+    if (!_rec || _rec->commands.empty()) return;
+    Recording& rec = *_rec;
+    rec.pool.run(int(rec.bands.size()), [&rec](int i) {
+        Recording::Band& b = rec.bands[std::size_t(i)];
+        b.pixels = 0;
+        for (const auto& c : rec.commands) rec.replay(b, c);
+    });
+    for (const auto& b : rec.bands) _stats.pixels += b.pixels;
+    rec.commands.clear();
+    for (Ref* r : rec.retained) r->release();
+    rec.retained.clear();
+    if (_screen) _screen->getTexture()->touch();
+}
+
+Image* Renderer::captureFrame() {
+    flush();
+    return _screen ? _screen->newImage() : nullptr;
+}
 
 Renderer::TargetState* Renderer::top() { return _stack.empty() ? nullptr : &_stack.back(); }
 const Renderer::TargetState* Renderer::top() const { return _stack.empty() ? nullptr : &_stack.back(); }
 
 void Renderer::pushTarget(RenderTarget* target) {
     if (!target) return;
+    flush();  // the recorded draws may show the target about to change
+    if (gRecordingFrame && gRecordingFrame != this) gRecordingFrame->flush();
     target->retain();
     TargetState s;
     s.target = target;
@@ -990,9 +1130,10 @@ void Renderer::pushTarget(RenderTarget* target) {
 
 void Renderer::popTarget() {
     if (_stack.empty()) return;
-    TargetState& s = _stack.back();
     // Unbalanced clipping levels are closed so the stencil is left clean.
-    while (s.clipDepth > 0) endClip();
+    while (_stack.back().clipDepth > 0) endClip();
+    flush();
+    TargetState& s = _stack.back();
     RenderTarget* t = s.target;
     t->getTexture()->touch();
     _stack.pop_back();
@@ -1002,7 +1143,16 @@ void Renderer::popTarget() {
 RenderTarget* Renderer::getTarget() const { return _stack.empty() ? nullptr : _stack.back().target; }
 
 void Renderer::clear(const Color4F& color) {
-    if (auto* s = top()) s->target->clear(color);
+    TargetState* s = top();
+    if (!s) return;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLEAR;
+        c.color = color;
+        _rec->commands.push_back(c);
+        return;
+    }
+    s->target->clear(color);
 }
 
 int Renderer::getClipDepth() const { return _stack.empty() ? 0 : _stack.back().clipDepth; }
@@ -1013,7 +1163,15 @@ const StencilState& Renderer::getStencilState() const {
 }
 
 void Renderer::setStencilState(const StencilState& state) {
-    if (auto* s = top()) s->stencil = state;
+    TargetState* s = top();
+    if (!s) return;
+    s->stencil = state;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::STENCIL;
+        c.stencil = state;
+        _rec->commands.push_back(c);
+    }
 }
 
 namespace {
@@ -1037,6 +1195,40 @@ void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from
 }
 }  // namespace
 
+void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels) {
+    int level = s.clipDepth + 1;
+    s.saved.push_back(s.stencil);
+    s.inverted.push_back(inverted ? 1 : 0);
+    s.clipDepth = level;
+    StencilState w;
+    w.mode = StencilState::Mode::WRITE;
+    w.alphaThreshold = alphaThreshold;
+    const std::array<int, 4> whole{0, y0, s.target->getWidth(), y1};
+    if (inverted) {
+        // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
+        const std::array<int, 4> box = level > 1 ? s.regions.back() : whole;
+        if (pixels) replaceStencil(s.target, box, uint8_t(level - 1), uint8_t(level));
+        s.regions.push_back(box);
+        w.ref = uint8_t(level);
+        w.value = uint8_t(level - 1);
+    } else {
+        w.ref = uint8_t(level - 1);
+        w.value = uint8_t(level);
+        s.regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
+    }
+    s.stencil = w;
+}
+
+void Renderer::closeClip(TargetState& s, bool pixels) {
+    int level = s.clipDepth;
+    if (pixels) replaceStencil(s.target, s.regions.back(), uint8_t(level), uint8_t(level - 1));
+    s.regions.pop_back();
+    s.stencil = s.saved.back();
+    s.saved.pop_back();
+    s.inverted.pop_back();
+    s.clipDepth = level - 1;
+}
+
 bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
     TargetState* s = top();
     if (!s) return false;
@@ -1044,27 +1236,15 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
         log("Renderer: clipping nested more than 255 levels deep; drawing unclipped");
         return false;
     }
-    int level = s->clipDepth + 1;
-    s->saved.push_back(s->stencil);
-    s->inverted.push_back(inverted ? 1 : 0);
-    s->clipDepth = level;
-    StencilState w;
-    w.mode = StencilState::Mode::WRITE;
-    w.alphaThreshold = alphaThreshold;
-    const std::array<int, 4> whole{0, 0, s->target->getWidth(), s->target->getHeight()};
-    if (inverted) {
-        // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
-        const std::array<int, 4> box = level > 1 ? s->regions.back() : whole;
-        replaceStencil(s->target, box, uint8_t(level - 1), uint8_t(level));
-        s->regions.push_back(box);
-        w.ref = uint8_t(level);
-        w.value = uint8_t(level - 1);
-    } else {
-        w.ref = uint8_t(level - 1);
-        w.value = uint8_t(level);
-        s->regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
+    const bool rec = recording();
+    openClip(*s, alphaThreshold, inverted, 0, s->target->getHeight(), !rec);
+    if (rec) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::OPEN_CLIP;
+        c.alphaThreshold = alphaThreshold;
+        c.inverted = inverted;
+        _rec->commands.push_back(c);
     }
-    s->stencil = w;
     return true;
 }
 
@@ -1075,18 +1255,56 @@ void Renderer::beginClipContent() {
     t.mode = StencilState::Mode::TEST_EQUAL;
     t.ref = uint8_t(s->clipDepth);
     s->stencil = t;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLIP_CONTENT;
+        c.stencil = t;
+        _rec->commands.push_back(c);
+    }
 }
 
 void Renderer::endClip() {
     TargetState* s = top();
     if (!s || s->clipDepth == 0) return;
-    int level = s->clipDepth;
-    replaceStencil(s->target, s->regions.back(), uint8_t(level), uint8_t(level - 1));
-    s->regions.pop_back();
-    s->stencil = s->saved.back();
-    s->saved.pop_back();
-    s->inverted.pop_back();
-    s->clipDepth = level - 1;
+    const bool rec = recording();
+    closeClip(*s, !rec);
+    if (rec) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLOSE_CLIP;
+        _rec->commands.push_back(c);
+    }
+}
+
+void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
+    d.perPixelScaling = _perPixelScaling;
+    if (!recording()) {
+        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, corners);
+        return;
+    }
+    Recording::Command c;
+    c.kind = Recording::Command::Kind::DRAW;
+    c.draw = d;
+    c.corners = corners;
+    float lo = poly[0].y, hi = poly[0].y;
+    for (int i = 0; i < corners; ++i) {
+        c.poly[i] = poly[i];
+        lo = std::min(lo, poly[i].y);
+        hi = std::max(hi, poly[i].y);
+    }
+    // One row of margin either way: only bands wholly outside are skipped.
+    c.rowLo = int(std::floor(lo)) - 1;
+    c.rowHi = int(std::ceil(hi)) + 1;
+    auto keep = [this](const Ref* r) {
+        if (!r) return;
+        Ref* m = const_cast<Ref*>(r);
+        m->retain();
+        _rec->retained.push_back(m);
+    };
+    keep(d.texture);
+    keep(d.program);
+    _rec->commands.push_back(c);
+    // A program's uniforms may change before the frame ends: its draw goes now.
+    if (d.program) flush();
 }
 
 namespace {
@@ -1148,8 +1366,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
         m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     for (const Vec2& v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
-    d.perPixelScaling = _perPixelScaling;
-    RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, 4);
+    submit(d, poly, 4);
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {
@@ -1214,8 +1431,7 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         bool finite = true;
         for (const Vec2& p : poly) finite &= std::isfinite(p.x) && std::isfinite(p.y);
         if (!finite) continue;
-        d.perPixelScaling = _perPixelScaling;
-        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, 3);
+        submit(d, poly, 3);
     }
 }
 
