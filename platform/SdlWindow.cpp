@@ -1,6 +1,7 @@
 // The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
 // size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
-// right-button drag as device tilt, F12 for a screenshot, and minimising or losing focus as
+// right-button drag as device tilt, M to switch sound off and on, F12 for a screenshot (into the
+// album folder, beside the saved photos), and minimising or losing focus as
 // going to the background. Frames are paced to real time at the director's interval while game
 // time advances by exactly one interval per frame.
 #include "SdlWindow.h"
@@ -11,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/AudioEngine.h"
 #include "SdlMixerAudioBackend.h"
+#include "audio/AudioEngine.h"
+#include "common/systemfunction/HostServices.h"
+#include "common/systemfunction/UserSettings.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
@@ -178,7 +181,12 @@ void saveScreenshot() {
     }
     char name[64];
     std::snprintf(name, sizeof name, "screenshot-%06u.png", Director::getInstance()->getTotalFrames());
-    const std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    std::string folder = DesktopHost::defaultAlbumFolder();
+    if (folder.empty() || !FileUtils::getInstance()->createDirectory(folder))
+        folder = FileUtils::getInstance()->getWritablePath();
+    else
+        folder += "/";
+    const std::string path = folder + name;
     if (frame->saveToFile(path)) log("window: screenshot saved to %s", path.c_str());
 }
 
@@ -314,6 +322,8 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                             send(DesktopInput::Kind::BackKey, Vec2());
                         else if (e.key.keysym.sym == SDLK_F12)
                             saveScreenshot();
+                        else if (e.key.keysym.sym == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)))
+                            UserSettings::toggleSound();
                         break;
                     default:
                         break;

@@ -17,6 +17,7 @@
 #include "SdlWindow.h"
 #include "Trace.h"
 #include "common/DataRegistry.h"
+#include "common/systemfunction/UserSettings.h"
 #include "engine.h"
 
 namespace {
@@ -36,6 +37,7 @@ void usage(std::FILE* out) {
                  "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
                  "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
                  "  --record FILE     write the window session's input as a scenario for replay\n"
+                 "  --mute            no sound this run (M switches sound in the window)\n"
                  "  --help            this text\n");
 }
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
 
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
+    bool mute = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
+        } else if (arg == "--mute") {
+            mute = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--seed") {
@@ -156,6 +161,10 @@ int main(int argc, char** argv) {
         }
     }
     options.runWindow = splash::runSdlWindow;
+
+    // The remembered settings; --mute silences this run without changing them.
+    UserSettings::useFile(UserSettings::defaultFile());
+    if (mute) UserSettings::setSoundOn(false, false);
 
     if (!screen.empty()) {
         if (!AppDelegate::setStartScreen(screen)) {
