@@ -32,6 +32,10 @@ namespace {
 
 constexpr float kTiltRate = 2.0f;          // tilt units per second while an arrow key is held
 constexpr float kTiltDragPixels = 200.0f;  // right-button drag distance for a full tilt
+const char* const kIconPicture = "icons/splashmoor-64.png";
+// The names the desktop matches with the menu entry (StartupWMClass, the Wayland app id).
+const char* const kWindowClass = "splashmoor";
+const char* const kAppId = "org.splashmoor.Splashmoor";
 
 // The window's view: the engine draws a frame of the view's frame size; present() shows it
 // scaled into whatever size the window has.
@@ -131,7 +135,22 @@ private:
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         View::setTitle(options.title);
+        showIcon();
         return true;
+    }
+
+    // The game's icon from its content (the taskbar and the window list show it).
+    void showIcon() {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(kIconPicture);
+        if (path.empty()) return;
+        Image icon;
+        if (!icon.initWithImageFile(path) || icon.isEmpty()) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(icon.getData()), icon.getWidth(), icon.getHeight(), 32, icon.getWidth() * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_SetWindowIcon(_window, surface);
+        SDL_FreeSurface(surface);
     }
 
     SDL_Window* _window = nullptr;
@@ -194,6 +213,8 @@ void saveScreenshot() {
 
 int runSdlWindow(Application& app, const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kAppId);
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("window: no display (%s); running headless", SDL_GetError());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ContentLocation.h"
 #include "GameHooks.h"
 #include "Recorder.h"
 #include "ScenarioRunner.h"
@@ -29,7 +30,7 @@ void usage(std::FILE* out) {
                  "  --seed N          fixed random seed (runs repeat exactly)\n"
                  "  --frame WxH       frame size in pixels (default 640x960)\n"
                  "  --writable DIR    folder for saved files (default under the user's data folder)\n"
-                 "  --res DIR         content folder (default: the build's content)\n"
+                 "  --res DIR         content folder (default: beside the game, installed or in the build)\n"
                  "  --frames N        run N frames, then exit\n"
                  "  --screen NAME     open a screen of the development screen list directly\n"
                  "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
@@ -38,6 +39,7 @@ void usage(std::FILE* out) {
                  "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
                  "  --record FILE     write the window session's input as a scenario for replay\n"
                  "  --mute            no sound this run (M switches sound in the window)\n"
+                 "  --version         the game's version\n"
                  "  --help            this text\n");
 }
 
@@ -74,9 +76,7 @@ bool parseFrame(const char* text, engine::Size* out) {
 
 int main(int argc, char** argv) {
     engine::DesktopOptions options;
-#ifdef SPLASH_DEFAULT_RES_DIR
-    options.resourceRoot = SPLASH_DEFAULT_RES_DIR;
-#endif
+    options.resourceRoot = splash::contentFolderBeside(splash::executableFolder());
     if (const char* headless = std::getenv("SPLASH_HEADLESS");
         headless && *headless && std::strcmp(headless, "0"))
         options.headless = true;
@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
         unsigned long n = 0;
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("splashmoor %s\n", splash::gameVersion());
             return 0;
         } else if (arg == "--mute") {
             mute = true;
