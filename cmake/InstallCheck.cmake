@@ -48,3 +48,15 @@ file(READ ${run}/trace.txt trace)
 if(NOT trace MATCHES "scene HomeLayer")
   message(FATAL_ERROR "the installed game never reached the home screen")
 endif()
+
+# Without its content beside it the installed game stops at once with one line, exit code 2.
+file(RENAME ${PREFIX}/share/splashmoor ${PREFIX}/share/splashmoor-away)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 HOME=${run}/home XDG_CONFIG_HOME=${run}/config
+    ${PREFIX}/bin/splashmoor --headless --frames 1
+  RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+file(RENAME ${PREFIX}/share/splashmoor-away ${PREFIX}/share/splashmoor)
+string(REGEX MATCHALL "\n" lines "${errors}")
+list(LENGTH lines count)
+if(NOT result EQUAL 2 OR NOT count EQUAL 1 OR NOT errors MATCHES "no content in .*share/splashmoor")
+  message(FATAL_ERROR "without content: exit ${result} and \"${errors}\"; expected exit 2 and one line")
+endif()
