@@ -1,7 +1,8 @@
 // The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
 // size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
-// right-button drag as device tilt, M to switch sound off and on, F12 for a screenshot (into the
-// album folder, beside the saved photos), and minimising or losing focus as
+// right-button drag as device tilt, M to switch sound off and on, F11 or Alt+Enter for full
+// screen, F12 for a screenshot (into the album folder, beside the saved photos), and minimising
+// or losing focus as
 // going to the background. Frames are paced to real time at the director's interval while game
 // time advances by exactly one interval per frame.
 #include "SdlWindow.h"
@@ -27,6 +28,11 @@
 namespace splash {
 
 using namespace engine;
+
+WindowStart& windowStart() {
+    static WindowStart start;
+    return start;
+}
 
 namespace {
 
@@ -111,18 +117,34 @@ public:
 
     Uint32 getWindowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
 
+    // F11 and Alt+Enter: full screen on the desktop's resolution and back, remembered.
+    void toggleFullscreen() {
+        if (!_window) return;
+        const bool on = !(SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log("window: cannot switch full screen (%s)", SDL_GetError());
+            return;
+        }
+        UserSettings::setFullscreen(on);
+    }
+
 private:
     bool open(const DesktopOptions& options) {
-        // The window starts at the frame size, shrunk to fit the screen when that is smaller.
-        int w = static_cast<int>(options.frame.width), h = static_cast<int>(options.frame.height);
+        // The window starts at the frame size (or the size asked for), shrunk to fit the screen
+        // when that is smaller; full screen when asked for or remembered.
+        const WindowStart& start = windowStart();
+        int w = start.width > 0 ? start.width : static_cast<int>(options.frame.width);
+        int h = start.height > 0 ? start.height : static_cast<int>(options.frame.height);
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             const float s = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
             w = std::max(1, static_cast<int>(w * s));
             h = std::max(1, static_cast<int>(h * s));
         }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (start.fullscreen || UserSettings::fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   h, flags);
         if (!_window) {
             log("window: cannot open a window (%s)", SDL_GetError());
             return false;
@@ -345,6 +367,10 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                             saveScreenshot();
                         else if (e.key.keysym.sym == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)))
                             UserSettings::toggleSound();
+                        else if (e.key.keysym.sym == SDLK_F11 ||
+                                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                  (e.key.keysym.mod & KMOD_ALT)))
+                            view->toggleFullscreen();
                         break;
                     default:
                         break;

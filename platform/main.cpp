@@ -47,6 +47,8 @@ void usage(std::FILE* out) {
         "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
         "  --mute            no sound this run (M switches sound in the window)\n"
         "  --version         the game's version\n"
+        "  --fullscreen      start full screen (F11 or Alt+Enter switches in the window)\n"
+        "  --window WxH      the window's size in pixels, apart from the frame size\n"
         "  --help            this text\n");
 }
 
@@ -127,6 +129,17 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--mute") {
             mute = true;
+        } else if (arg == "--fullscreen") {
+            splash::windowStart().fullscreen = true;
+        } else if (arg == "--window") {
+            engine::Size size;
+            if (!parseFrame(value, &size)) {
+                std::fprintf(stderr, "splashmoor: --window needs WIDTHxHEIGHT, e.g. 480x720\n");
+                return 2;
+            }
+            splash::windowStart().width = static_cast<int>(size.width);
+            splash::windowStart().height = static_cast<int>(size.height);
+            ++i;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--seed") {

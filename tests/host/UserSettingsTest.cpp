@@ -20,6 +20,7 @@ struct Case {
     const char* text;
     bool readable;
     bool sound;
+    bool fullscreen = false;
 };
 
 class SettingsText : public ::testing::TestWithParam<Case> {};
@@ -28,10 +29,12 @@ TEST_P(SettingsText, ReadsOrRefuses) {
     const Case c = GetParam();
     UserSettings::Values values;
     values.sound = !c.sound;
+    values.fullscreen = !c.fullscreen;
     std::string fault;
     EXPECT_EQ(UserSettings::parse(c.text, values, fault), c.readable) << c.text;
     if (c.readable) {
         EXPECT_EQ(values.sound, c.sound) << c.text;
+        EXPECT_EQ(values.fullscreen, c.fullscreen) << c.text;
     } else {
         EXPECT_FALSE(fault.empty());
     }
@@ -40,8 +43,9 @@ TEST_P(SettingsText, ReadsOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Texts, SettingsText,
                          ::testing::Values(Case{"", true, true}, Case{"sound=off\n", true, false},
                                            Case{"# Splashmoor settings\n  sound = on \r\n", true, true},
-                                           Case{"fullscreen=yes\nsound=off", true,
-                                                false},  // later keys kept aside
+                                           Case{"colour=blue\nsound=off", true, false},  // a later version's
+                                           Case{"fullscreen=on\n", true, true, true},
+                                           Case{"fullscreen=yes\n", false, true},
                                            Case{"sound=maybe\n", false, false}, Case{"sound\n", false, false},
                                            Case{"\x89PNG\r\n\x1a\n", false, false}));
 
@@ -57,7 +61,7 @@ TEST_F(SettingsFile, ASwitchIsWrittenWholeAndReadBackByTheNextRun) {
     UserSettings::useFile(file);
     EXPECT_TRUE(UserSettings::soundOn()) << "no file yet: sound on";
     UserSettings::toggleSound();
-    EXPECT_EQ(readFile(file), UserSettings::format({false}));
+    EXPECT_EQ(readFile(file), "# Splashmoor settings\nsound=off\nfullscreen=off\n");
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
         (void)e;

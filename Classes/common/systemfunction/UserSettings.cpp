@@ -95,6 +95,13 @@ void UserSettings::setSoundOn(bool on, bool remember) {
 
 void UserSettings::toggleSound() { setSoundOn(!soundOn()); }
 
+bool UserSettings::fullscreen() { return state().values.fullscreen; }
+
+void UserSettings::setFullscreen(bool on) {
+    state().values.fullscreen = on;
+    save();
+}
+
 bool UserSettings::parse(const std::string& text, Values& out, std::string& fault) {
     Values values;
     std::istringstream lines(text);
@@ -110,13 +117,14 @@ bool UserSettings::parse(const std::string& text, Values& out, std::string& faul
             return false;
         }
         const std::string key = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 1));
-        if (key == "sound") {
+        bool* flag = key == "sound" ? &values.sound : key == "fullscreen" ? &values.fullscreen : nullptr;
+        if (flag) {
             if (value != "on" && value != "off") {
-                fault =
-                    "line " + std::to_string(number) + ": sound is \"on\" or \"off\", not \"" + value + "\"";
+                fault = "line " + std::to_string(number) + ": " + key + " is \"on\" or \"off\", not \"" +
+                        value + "\"";
                 return false;
             }
-            values.sound = value == "on";
+            *flag = value == "on";
         }
         // Keys of a later version are left alone.
     }
@@ -125,7 +133,8 @@ bool UserSettings::parse(const std::string& text, Values& out, std::string& faul
 }
 
 std::string UserSettings::format(const Values& values) {
-    return std::string("# Splashmoor settings\nsound=") + (values.sound ? "on" : "off") + "\n";
+    return std::string("# Splashmoor settings\nsound=") + (values.sound ? "on" : "off") +
+           "\nfullscreen=" + (values.fullscreen ? "on" : "off") + "\n";
 }
 
 bool UserSettings::save() {
