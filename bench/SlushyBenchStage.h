@@ -53,10 +53,8 @@ public:
         drag(centreOf(node(name)), centreOf(node(target)));
     }
     void tapOn(const std::string& name) { headless->tap(centreOf(node(name))); }
-    void frame() {
-        headless->step(1);
-        engine::Director::getInstance()->drawScene();
-    }
+    // One frame of the game; the drawn harness draws it as part of the step.
+    void frame() { headless->step(1); }
     std::optional<engine::Headless> headless;
 };
 
