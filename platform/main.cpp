@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ContentLocation.h"
 #include "GameHooks.h"
 #include "LoadingLayer.h"
 #include "Monkey.h"
@@ -22,6 +23,7 @@
 #include "SdlWindow.h"
 #include "Trace.h"
 #include "common/DataRegistry.h"
+#include "common/systemfunction/UserSettings.h"
 #include "engine.h"
 
 namespace {
@@ -34,8 +36,9 @@ void usage(std::FILE* out) {
         "  --seed N          fixed random seed (runs repeat exactly)\n"
         "  --frame WxH       frame size in pixels (default 640x960)\n"
         "  --writable DIR    folder for saved files (default under the user's data folder)\n"
-        "  --res DIR         content folder (default: the build's content)\n"
+        "  --res DIR         content folder (default: beside the game, installed or in the build)\n"
         "  --frames N        run N frames, then exit\n"
+        "  --threads N       threads drawing each frame (default: the cores, at most 8)\n"
         "  --screen NAME     open a screen of the development screen list directly\n"
         "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
@@ -43,6 +46,10 @@ void usage(std::FILE* out) {
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
         "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
         "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
+        "  --mute            no sound this run (M switches sound in the window)\n"
+        "  --version         the game's version\n"
+        "  --fullscreen      start full screen (F11 or Alt+Enter switches in the window)\n"
+        "  --window WxH      the window's size in pixels, apart from the frame size\n"
         "  --help            this text\n");
 }
 
@@ -101,9 +108,7 @@ std::string contentFolderFault(const std::string& path) {
 
 int main(int argc, char** argv) {
     engine::DesktopOptions options;
-#ifdef SPLASH_DEFAULT_RES_DIR
-    options.resourceRoot = SPLASH_DEFAULT_RES_DIR;
-#endif
+    options.resourceRoot = splash::contentFolderBeside(splash::executableFolder());
     if (const char* headless = std::getenv("SPLASH_HEADLESS");
         headless && *headless && std::strcmp(headless, "0"))
         options.headless = true;
@@ -111,6 +116,8 @@ int main(int argc, char** argv) {
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
     long monkeyInputs = 0;
+    bool mute = false;
+    bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -118,6 +125,22 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("splashmoor %s\n", splash::gameVersion());
+            return 0;
+        } else if (arg == "--mute") {
+            mute = true;
+        } else if (arg == "--fullscreen") {
+            splash::windowStart().fullscreen = true;
+        } else if (arg == "--window") {
+            engine::Size size;
+            if (!parseFrame(value, &size)) {
+                std::fprintf(stderr, "splashmoor: --window needs WIDTHxHEIGHT, e.g. 480x720\n");
+                return 2;
+            }
+            splash::windowStart().width = static_cast<int>(size.width);
+            splash::windowStart().height = static_cast<int>(size.height);
+            ++i;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--seed") {
@@ -154,6 +177,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.resourceRoot = value;
+            resGiven = true;
             ++i;
         } else if (arg == "--screen" || arg == "--scenario" || arg == "--trace" || arg == "--shots" ||
                    arg == "--record") {
@@ -193,6 +217,13 @@ int main(int argc, char** argv) {
             }
             options.frames = static_cast<int>(n);
             ++i;
+        } else if (arg == "--threads") {
+            if (!parseUnsigned(value, 64, &n) || n == 0) {
+                std::fprintf(stderr, "splashmoor: --threads needs a number from 1 to 64\n");
+                return 2;
+            }
+            engine::Renderer::setDefaultThreadCount(static_cast<int>(n));
+            ++i;
         } else {
             std::fprintf(stderr, "splashmoor: unknown option %s\n", arg.c_str());
             usage(stderr);
@@ -200,6 +231,17 @@ int main(int argc, char** argv) {
         }
     }
     options.runWindow = splash::runSdlWindow;
+
+    // The content found beside the game is checked as --res is.
+    if (const std::string fault = contentFolderFault(options.resourceRoot); !resGiven && !fault.empty()) {
+        std::fprintf(stderr, "splashmoor: no content in %s: %s (--res DIR names another folder)\n",
+                     options.resourceRoot.c_str(), fault.c_str());
+        return 2;
+    }
+
+    // The remembered settings; --mute silences this run without changing them.
+    UserSettings::useFile(UserSettings::defaultFile());
+    if (mute) UserSettings::setSoundOn(false, false);
 
     if (!screen.empty()) {
         if (!AppDelegate::setStartScreen(screen)) {

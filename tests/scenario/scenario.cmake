@@ -15,6 +15,7 @@ foreach(script ${SCENARIO_SCRIPTS})
   endif()
   add_test(NAME ${name}_scenario
     COMMAND ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data
+      XDG_PICTURES_DIR=${dir}/data/splashmoor XDG_CONFIG_HOME=${dir}/config
       $<TARGET_FILE:splashmoor> --headless --seed 7 --writable ${dir}/writable ${extra}
       --scenario ${script} --trace ${dir}/trace.txt --shots ${dir})
   # A run starts from an empty writable folder, as on a fresh install.
@@ -29,6 +30,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SCENARIO_SCRIPT
 # fail live in tests/fixtures/scenario/, away from the glob above.
 set(SCENARIO_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/scenario)
 set(SCENARIO_RUN ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${CMAKE_BINARY_DIR}/scenario-data
+  XDG_PICTURES_DIR=${CMAKE_BINARY_DIR}/scenario-data XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/scenario-config
   $<TARGET_FILE:splashmoor> --headless --seed 3 --writable ${CMAKE_BINARY_DIR}/scenario-writable)
 add_test(NAME scenario_failure_names_the_line
   COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx '.*fails-on-line-3.txt:3: expect-scene HomeLayer: the screen is LoadingLayer'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"

@@ -25,7 +25,7 @@ const char* const kContainers[] = {"ice", "fruit", "cola", "water", "colorBottle
 
 class SlushyBlenderTest : public testkit::ScreenTest {
 protected:
-    SlushyBlenderTest() : testkit::ScreenTest(true) {}
+    SlushyBlenderTest() : testkit::ScreenTest(false) {}
     void TearDown() override {
         InputQueue::instance().setAccelerometerEnabled(false);
         testkit::ScreenTest::TearDown();
