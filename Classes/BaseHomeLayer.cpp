@@ -1,15 +1,20 @@
 #include "BaseHomeLayer.h"
 
+#include <cstdlib>
+
 #include "common/ActionHelper.h"
 #include "common/MyDialog.h"
+#include "common/ParentalGate.h"
 #include "common/SoundPlayer.h"
 #include "common/StudioLayer.h"
 #include "common/systemfunction/STSystemFunction.h"
+#include "common/systemfunction/UserSettings.h"
 
 using namespace engine;
 
 const char* const BaseHomeLayer::kExitQuestion = "Are you sure you want to exit this game?";
-const char* const BaseHomeLayer::kPrivacyUrl = "https://splashmoor.example/privacy";
+const char* const BaseHomeLayer::kPrivacyPage = "privacy/privacy.html";
+const char* const BaseHomeLayer::kMoreGamesText = "More summer treats are on the way! Come back soon.";
 const Color3B BaseHomeLayer::kFadeColor(47, 150, 180);
 
 BaseHomeLayer::BaseHomeLayer() { slideBtns.clear(); }
@@ -20,11 +25,55 @@ void BaseHomeLayer::touchEnd(ui::Widget* widget) {
     if (name == "btn_play") {
         playClick();
     } else if (name == "btn_more") {
-        STSystemFunction().showMoreGame();
+        showMoreGamesBehindGate();
     } else if (name == "btn_privacy") {
-        STSystemFunction().openPrivacyPage(kPrivacyUrl);
+        openPrivacyBehindGate();
+    } else if (name == kSoundButton) {
+        UserSettings::toggleSound();
     }
     // "btn_rate" and anything else: nothing
+}
+
+void BaseHomeLayer::onEnter() {
+    BaseStepLayer::onEnter();
+    // "More games" on every later screen goes through the gate too.
+    insertBtnClick("btn_more", [](ui::Widget*) { showMoreGamesBehindGate(); });
+    showSoundState();
+    auto* listener =
+        EventListenerCustom::create(UserSettings::kSoundSwitched, [this](EventCustom*) { showSoundState(); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void BaseHomeLayer::showSoundState() {
+    if (!studioLayer) return;
+    Node* button = studioLayer->getNodeByName(kSoundButton);
+    if (Node* mark = button ? button->findDescendant(kSoundOffMark) : nullptr)
+        mark->setVisible(!UserSettings::soundOn());
+}
+
+void BaseHomeLayer::openPrivacyBehindGate() {
+    ParentalGate::open([] {
+        const std::string page = FileUtils::getInstance()->fullPathForFilename(kPrivacyPage);
+        if (page.empty()) {
+            log("home: the privacy page %s is not in the content", kPrivacyPage);
+            return;
+        }
+        char* real = realpath(page.c_str(), nullptr);  // the browser needs the whole path
+        const std::string whole = real ? real : page;
+        std::free(real);
+        STSystemFunction().openPrivacyPage("file://" + whole);
+    });
+}
+
+void BaseHomeLayer::showMoreGamesBehindGate() {
+    ParentalGate::open([] { showMoreGames(); });
+}
+
+void BaseHomeLayer::showMoreGames() {
+    STSystemFunction().showMoreGame();
+    Scene* scene = Director::getInstance()->getRunningScene();
+    MyDialog* panel = MyDialog::create(kMoreGamesText, MyDialog::oneBtnPath);
+    if (scene && panel) scene->addChild(panel);
 }
 
 void BaseHomeLayer::playClick() {

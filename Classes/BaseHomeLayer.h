@@ -1,6 +1,7 @@
 // The base of the title screen: the play button opens a screen made by its class name, the
-// cross-promotion and privacy buttons reach the host, and the back key asks whether to leave the
-// game. No corner buttons slide in here.
+// cross-promotion and privacy buttons open only behind the grown-up gate, the speaker button
+// switches sound on and off, and the back key asks whether to leave the game. No corner buttons
+// slide in here.
 #pragma once
 
 #include <string>
@@ -18,14 +19,27 @@ public:
 
     void touchEnd(engine::ui::Widget* widget) override;
     bool onBack() override;
+    void onEnter() override;
+
+    // The grown-up links, each behind the gate: the privacy page in the browser, and the
+    // friendly "more games" panel in the game.
+    static void openPrivacyBehindGate();
+    static void showMoreGamesBehindGate();
+    static void showMoreGames();
 
     const std::string& getPlayTarget() const { return _playTarget; }
 
     static const char* const kExitQuestion;
-    static const char* const kPrivacyUrl;
+    static const char* const kPrivacyPage;  // shipped with the content
+    static const char* const kMoreGamesText;
+    static constexpr const char* kSoundButton = "btn_sound";
+    static constexpr const char* kSoundOffMark = "sound_off";  // a child of the speaker button
     static const engine::Color3B kFadeColor;
 
 protected:
+    // The speaker button shows whether sound is on.
+    void showSoundState();
+
     std::string _playTarget;                      // class name of the screen the play button opens
     std::string _startSound = "sound/start.mp3";  // played when the play button is tapped
 };

@@ -2,18 +2,14 @@
 // under its confetti, a pour with its stream, stirring with the sparkles and the batter
 // cross-fading, and a bowl thrown off with the screen zoomed over two splashes. Each round plays
 // the screen up to that moment untimed and then times every frame of the busy stretch; the
-// round's time is its slowest frame, in processor time of the game's thread (the machine the
-// figures come from is shared, so its wall clock says more about the neighbours).
-// "frame_share" is that frame as a share of 1/60 s.
+// round's time is its slowest frame (ScreenPlay.h). "frame_share" is that frame as a share of
+// 1/60 s.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <functional>
 #include <memory>
 
-#include "common/CMVisibleRect.h"
+#include "ScreenPlay.h"
 #include "cookie/CookieAddIngredients.h"
 #include "cookie/CookieChooseLayer.h"
 #include "cookie/CookieFoodData.h"
@@ -21,55 +17,11 @@
 #include "engine.h"
 
 using namespace engine;
+using benchplay::Play;
+using benchplay::reportFrameShare;
+using benchplay::worldOf;
 
 namespace {
-
-class Play {
-public:
-    Play() : _harness(Size(640, 960), true, 7) {
-        _paths = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
-        CMVisibleRect::setupVisibleRect(640, 960);
-    }
-    ~Play() { FileUtils::getInstance()->setSearchPaths(_paths); }
-
-    void show(Node* layer) {
-        Scene* scene = Scene::create();
-        scene->addChild(layer);
-        Director::getInstance()->runWithScene(scene);
-        _harness.step();
-    }
-    void seconds(float s) { _harness.advance(s); }
-    Headless& harness() { return _harness; }
-    // The slowest of `frames` frames, each given `input` first.
-    double slowest(int frames, const std::function<void(int)>& input = nullptr) {
-        double worst = 0;
-        for (int i = 0; i < frames; ++i) {
-            if (input) input(i);
-            const double t0 = threadSeconds();
-            _harness.step();
-            worst = std::max(worst, threadSeconds() - t0);
-        }
-        return worst;
-    }
-
-private:
-    static double threadSeconds() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    }
-
-    Headless _harness;
-    std::vector<std::string> _paths;
-};
-
-Vec2 worldOf(Node* n) { return n->convertToWorldSpaceAR(Vec2::ZERO); }
-
-void report(benchmark::State& state) {
-    state.counters["frame_share"] = benchmark::Counter(
-        double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BM_CookieChoicePickUnderConfetti(benchmark::State& state) {
     for (auto _ : state) {
@@ -82,7 +34,7 @@ void BM_CookieChoicePickUnderConfetti(benchmark::State& state) {
         play->seconds(0.68f);
         state.SetIterationTime(play->slowest(40));
     }
-    report(state);
+    reportFrameShare(state);
 }
 BENCHMARK(BM_CookieChoicePickUnderConfetti)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -101,7 +53,7 @@ void BM_CookieIngredientsPouring(benchmark::State& state) {
         state.SetIterationTime(play->slowest(110));
     }
     CookieFoodData::resetAll();
-    report(state);
+    reportFrameShare(state);
 }
 BENCHMARK(BM_CookieIngredientsPouring)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -131,7 +83,7 @@ void BM_CookieStirringSparkles(benchmark::State& state) {
         play->harness().touchUp(centre);
     }
     CookieFoodData::resetAll();
-    report(state);
+    reportFrameShare(state);
 }
 BENCHMARK(BM_CookieStirringSparkles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -147,7 +99,7 @@ void BM_CookieBowlThrownOff(benchmark::State& state) {
         state.SetIterationTime(play->slowest(150));
     }
     CookieFoodData::resetAll();
-    report(state);
+    reportFrameShare(state);
 }
 BENCHMARK(BM_CookieBowlThrownOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

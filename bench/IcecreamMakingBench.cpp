@@ -11,8 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "LoadingLayer.h"
-#include "common/CMVisibleRect.h"
+#include "ScreenFrames.h"
 #include "engine.h"
 #include "icecream/IcecreamAddIngredients.h"
 #include "icecream/IcecreamChooseLayer.h"
@@ -23,65 +22,17 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+using benchkit::Game;
+using benchkit::measure;
 
-// A fresh headless game drawing at 640 × 960 with one screen running.
-struct Game {
-    explicit Game(Node* (*make)()) : harness(Size(640, 960), true, 7) {
-        FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
-        CMVisibleRect::setupVisibleRect(640, 960);
-        LoadingLayer::installCommonButtons();
-        Scene* scene = Scene::create();
-        screen = make();
-        scene->addChild(screen);
-        Director::getInstance()->runWithScene(scene);
-    }
-    ~Game() { InputQueue::instance().setAccelerometerEnabled(false); }
-    template <typename T>
-    T* as() {
-        return dynamic_cast<T*>(screen);
-    }
-    Node* find(const std::string& name) {
-        std::function<Node*(Node*)> search = [&](Node* n) -> Node* {
-            if (n->getName() == name) return n;
-            for (Node* child : n->getChildren())
-                if (Node* found = search(child)) return found;
-            return nullptr;
-        };
-        return search(screen);
-    }
-    Vec2 anchor(const std::string& name) { return find(name)->convertToWorldSpaceAR(Vec2::ZERO); }
-    void pourByTilt(const std::string& name, double x, float wait) {
-        harness.drag(anchor(name), Vec2(320, 515), 12);
-        harness.advance(0.5f);
-        harness.tilt(x, 0, -0.7);
-        harness.step();
-        harness.tilt(0, 0, -1);
-        harness.advance(wait);
-    }
-
-    Headless harness;
-    Node* screen = nullptr;
-};
-
-// Times `frames` frames one by one (`input` runs untimed before each) and reports the worst.
-void measure(benchmark::State& state, Game& game, int frames, const std::function<void(int)>& input) {
-    double worst = 0, total = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        if (input) input(frame);
-        const auto start = std::chrono::steady_clock::now();
-        game.harness.step();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds);
-        total += seconds;
-        if (++frame >= frames) frame = 0;
-    }
-    state.counters["worst_share_of_frame"] = worst / kFrameSeconds;
-    state.counters["mean_share_of_frame"] =
-        total / double(std::max<int64_t>(1, state.iterations())) / kFrameSeconds;
+// Drags the named ingredient over the bowl, tilts it and waits for the pour.
+void pourByTilt(Game& game, const std::string& name, double x, float wait) {
+    game.harness.drag(game.anchor(name), Vec2(320, 515), 12);
+    game.harness.advance(0.5f);
+    game.harness.tilt(x, 0, -0.7);
+    game.harness.step();
+    game.harness.tilt(0, 0, -1);
+    game.harness.advance(wait);
 }
 
 void BM_IcecreamChoosePickWithCelebration(benchmark::State& state, int framesAfterTap) {
@@ -111,16 +62,16 @@ std::unique_ptr<Game> pouredBowl() {
     IcecreamFoodData::setFlavor("chocolate");
     auto game = std::make_unique<Game>([]() -> Node* { return IcecreamAddIngredients::create(); });
     game->harness.advance(3.2f);
-    game->pourByTilt("milk", -0.7, 5.4f);
-    game->pourByTilt("vanilla", 0.7, 4.0f);
+    pourByTilt(*game, "milk", -0.7, 5.4f);
+    pourByTilt(*game, "vanilla", 0.7, 4.0f);
     for (const char* egg : {"egg1", "egg0"}) {
         game->harness.drag(game->anchor(egg), Vec2(320, 515), 12);
         game->harness.advance(0.6f);
         game->harness.tap(game->anchor(egg));
         game->harness.advance(2.2f);
     }
-    game->pourByTilt("sugar", 0.7, 4.0f);
-    game->pourByTilt("flavor", -0.7, 4.0f);
+    pourByTilt(*game, "sugar", 0.7, 4.0f);
+    pourByTilt(*game, "flavor", -0.7, 4.0f);
     game->harness.advance(1.5f);
     game->harness.drag(game->anchor("spoon"), Vec2(400, 310), 12);
     game->harness.advance(0.4f);

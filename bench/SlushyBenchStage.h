@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -62,6 +64,29 @@ public:
 inline void report(benchmark::State& state) {
     state.counters["share_of_frame"] = benchmark::Counter(
         double(state.iterations()) * kFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The processor time this thread has used (the machine may be busy with other work).
+inline double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Each round plays and draws one frame from where the stage is (the screen moves on as it does in
+// play); reports the mean and the heaviest round of the screen's own frames (a transition to the
+// next screen is not part of it).
+inline void playFrames(benchmark::State& state, Stage& stage) {
+    double heaviest = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        stage.frame();
+        const double took = threadSeconds() - start;
+        if (!dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()))
+            heaviest = std::max(heaviest, took);
+    }
+    report(state);
+    state.counters["heaviest_share"] = heaviest / kFrame;
 }
 
 }  // namespace slushybench

@@ -6,8 +6,6 @@
 // into the bowl.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string>
 
@@ -27,32 +25,15 @@ using slushybench::centreOf;
 using slushybench::kFrame;
 using slushybench::Stage;
 
-// The processor time this thread has used (the machine may be busy with other work).
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Each round plays and draws one frame from where `setup` left the screen (the screen moves on
-// as it does in play); the heaviest round is reported too.
+// Each round plays and draws one frame from where `setup` left the screen; the heaviest round is
+// reported too.
 template <typename Setup>
 void frames(benchmark::State& state, const char* flavor, Node* (*make)(), Setup setup) {
     SlushyFoodData::setFlavor(flavor);
     std::optional<Stage> stage;
     stage.emplace(make);
     setup(*stage);
-    double heaviest = 0;
-    for (auto _ : state) {
-        const double start = threadSeconds();
-        stage->frame();
-        const double took = threadSeconds() - start;
-        // Only this screen's own frames: the page turn to the next one is not part of it.
-        if (!dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()))
-            heaviest = std::max(heaviest, took);
-    }
-    slushybench::report(state);
-    state.counters["heaviest_share"] = heaviest / kFrame;
+    slushybench::playFrames(state, *stage);
     stage.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "GameHooks.h"
 #include "engine.h"
@@ -117,7 +118,7 @@ bool resolveListTarget(const ScenarioTarget& target, Vec2& world, std::string& w
     if (!target.node.empty()) {
         scope = ScenarioRunner::findNode(target.node);
         if (!scope) {
-            why = "no node named \"" + target.node + "\" on screen";
+            why = "no node named " + quoted(target.node) + " on screen";
             return false;
         }
     }
@@ -130,7 +131,7 @@ bool resolveListTarget(const ScenarioTarget& target, Vec2& world, std::string& w
     for (ListOfNodes& list : lists)
         if (isInside(list.first, scope) && ScenarioRunner::isShown(list.first))
             shown.push_back(std::move(list));
-    const std::string where = target.node.empty() ? std::string("on screen") : "in \"" + target.node + "\"";
+    const std::string where = target.node.empty() ? std::string("on screen") : "in " + quoted(target.node);
     if (shown.empty()) {
         why = std::string("no ") + what + " " + where;
         return false;
@@ -167,6 +168,31 @@ std::string shortPath(const std::string& path) {
     return path;
 }
 
+// Whether a picture node has its picture; nodes that are not pictures are Other.
+enum class Picture { Other, Has, Missing };
+
+Picture pictureOf(const Node* node) {
+    using engine::ui::Button;
+    using engine::ui::ImageView;
+    using engine::ui::Scale9Sprite;
+    if (auto* image = dynamic_cast<const ImageView*>(node)) {
+        const Scale9Sprite* renderer = image->getVirtualRenderer();
+        return renderer && renderer->getTexture() ? Picture::Has : Picture::Missing;
+    }
+    if (auto* button = dynamic_cast<const Button*>(node)) {
+        const Scale9Sprite* normal = button->getRendererNormal();
+        if (normal && normal->getTexture()) return Picture::Has;
+        // A button drawn as its title alone still shows.
+        const engine::Label* title = button->getTitleRenderer();
+        return title && title->isVisible() && !title->getString().empty() ? Picture::Has : Picture::Missing;
+    }
+    if (auto* stretched = dynamic_cast<const Scale9Sprite*>(node))
+        return stretched->getTexture() ? Picture::Has : Picture::Missing;
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+        return sprite->getTexture() ? Picture::Has : Picture::Missing;
+    return Picture::Other;
+}
+
 std::string parentFolder(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
@@ -194,19 +220,36 @@ int ScenarioRunner::framesFor(double seconds) {
 int ScenarioRunner::run() {
     _failure.clear();
     _trace.poll();
+    // A trace that cannot be written ends the run: a half-written trace must not pass.
+    auto traceFailed = [this] {
+        if (_trace.writeError().empty()) return false;
+        _failure = _trace.writeError();
+        return true;
+    };
     for (const ScenarioCommand& command : _script.commands) {
+        if (traceFailed()) return 1;
         if (gameEnded()) {
             fail(command, "the game has ended before this line");
             return 1;
         }
         if (!execute(command)) return 1;
     }
-    return 0;
+    return traceFailed() ? 1 : 0;
+}
+
+bool ScenarioRunner::play(const ScenarioCommand& command) {
+    _failure.clear();
+    if (!_trace.writeError().empty()) {
+        _failure = _trace.writeError();
+        return false;
+    }
+    if (gameEnded()) return fail(command, "the game has ended before this line");
+    return execute(command);
 }
 
 bool ScenarioRunner::fail(const ScenarioCommand& command, const std::string& why) {
     _failure = (_script.name.empty() ? std::string("scenario") : _script.name) + ":" +
-               std::to_string(command.line) + ": " + command.source + ": " + why;
+               std::to_string(command.line) + ": " + clipped(command.source) + ": " + why;
     return false;
 }
 
@@ -275,7 +318,7 @@ bool ScenarioRunner::resolveTarget(const ScenarioTarget& target, Vec2& world, st
     if (target.kind == TK::Item || target.kind == TK::Tab) return resolveListTarget(target, world, why);
     Node* node = findNode(target.node);
     if (!node) {
-        why = "no node named \"" + target.node + "\" on screen";
+        why = "no node named " + quoted(target.node) + " on screen";
         return false;
     }
     const engine::Size& size = node->getContentSize();
@@ -399,6 +442,12 @@ bool ScenarioRunner::isShown(const Node* node) {
     if (node->getDisplayedOpacity() == 0) return false;
     const engine::AffineTransform toWorld = node->getNodeToWorldTransform();
     if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-6f) return false;  // shrunk to nothing
+    // A picture whose file failed to load draws nothing: only what it holds can show.
+    if (pictureOf(node) == Picture::Missing) {
+        for (const Node* child : node->getChildren())
+            if (isShown(child)) return true;
+        return false;
+    }
     Director* director = Director::getInstance();
     const Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();
@@ -433,13 +482,21 @@ bool ScenarioRunner::screenshot(const std::string& file, std::string& why) {
     std::string path = file;
     if (!engine::FileUtils::isAbsolutePath(path) && !_options.screenshotDir.empty())
         path = _options.screenshotDir + "/" + path;
+    // Relative to the working folder (the engine would take a relative folder as in the writable one).
+    if (!engine::FileUtils::isAbsolutePath(path)) path = std::filesystem::absolute(path).string();
     const std::string parent = parentFolder(path);
     if (!parent.empty()) engine::FileUtils::getInstance()->createDirectory(parent);
-    _trace.setIgnoreSaves(true);
-    const bool saved = picture->saveToFile(path, false);
-    _trace.setIgnoreSaves(false);
-    if (!saved) {
-        why = "cannot save " + path;
+    if (!parent.empty() && !engine::FileUtils::getInstance()->isDirectoryExist(parent)) {
+        why = "cannot save " + clipped(path) + ": cannot make the folder";
+        return false;
+    }
+    // Encoded and written here rather than by the picture itself, so that a failure is this
+    // one line with its reason; a failed save leaves a previous screenshot of that name whole.
+    const std::vector<uint8_t> bytes = picture->encodePNG(false);
+    std::string reason = "the picture could not be encoded";
+    if (bytes.empty() ||
+        !engine::FileUtils::replaceFileAtomically(path, bytes.data(), bytes.size(), &reason)) {
+        why = "cannot save " + clipped(path) + ": " + reason;
         return false;
     }
     return true;
@@ -564,7 +621,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
                 if (waited >= limit) {
                     char buf[96];
                     std::snprintf(buf, sizeof buf, "%g", c.seconds);
-                    return fail(c, "\"" + c.text + "\" is still " + (c.visible ? "hidden" : "visible") +
+                    return fail(c, quoted(c.text) + " is still " + (c.visible ? "hidden" : "visible") +
                                        " after " + buf + " s");
                 }
                 step(1);
@@ -577,17 +634,17 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
 
         case Kind::ExpectPicture: {
             Node* node = findNode(c.text);
-            if (!node) return fail(c, "no node named \"" + c.text + "\" on screen");
+            if (!node) return fail(c, "no node named " + quoted(c.text) + " on screen");
             std::string shown;
-            if (!showsPicture(node, c.path, shown)) return fail(c, "\"" + c.text + "\" " + shown);
+            if (!showsPicture(node, c.path, shown)) return fail(c, quoted(c.text) + " " + shown);
             return true;
         }
 
         case Kind::ExpectCount: {
             const int n = countShown(c.text);
             if (n != c.count)
-                return fail(
-                    c, std::to_string(n) + " \"" + c.text + "\" on screen, not " + std::to_string(c.count));
+                return fail(c, std::to_string(n) + " " + quoted(c.text) + " on screen, not " +
+                                   std::to_string(c.count));
             return true;
         }
 
@@ -604,14 +661,14 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
 
         case Kind::ExpectVisible: {
             Node* node = findNode(c.text);
-            if (!node) return fail(c, "no node named \"" + c.text + "\" on screen");
-            if (!isShown(node)) return fail(c, "\"" + c.text + "\" is not visible");
+            if (!node) return fail(c, "no node named " + quoted(c.text) + " on screen");
+            if (!isShown(node)) return fail(c, quoted(c.text) + " is not visible");
             return true;
         }
 
         case Kind::ExpectHidden: {
             Node* node = findNode(c.text);
-            if (node && isShown(node)) return fail(c, "\"" + c.text + "\" is visible");
+            if (node && isShown(node)) return fail(c, quoted(c.text) + " is visible");
             return true;
         }
 
@@ -636,7 +693,7 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             std::string path = c.text;
             if (!engine::FileUtils::isAbsolutePath(path))
                 path = engine::FileUtils::getInstance()->getWritablePath() + path;
-            if (!matchingFileExists(path)) return fail(c, "there is no file " + path);
+            if (!matchingFileExists(path)) return fail(c, "there is no file " + clipped(path));
             return true;
         }
     }

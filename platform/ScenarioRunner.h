@@ -40,6 +40,9 @@ public:
     // then holds one line "SCRIPT:LINE: COMMAND: why").
     int run();
     const std::string& failure() const { return _failure; }
+    // Plays one command made on the fly (random play): false with failure() set when it failed,
+    // the game has ended or the trace can no longer be written.
+    bool play(const ScenarioCommand& command);
     // Frames of game time run so far.
     unsigned framesRun() const { return _frames; }
 
@@ -57,7 +60,8 @@ public:
     // The first node of that name in the scene on screen, depth first (the node itself first).
     static engine::Node* findNode(const std::string& name);
     // Shown: in the scene, it and its parents visible, not fully transparent, not shrunk to
-    // nothing and at least partly inside the visible area.
+    // nothing and at least partly inside the visible area. A picture node (sprite, image,
+    // button) counts only when it has its picture; one without counts by its shown children.
     static bool isShown(const engine::Node* node);
     // Whole frames for a time (the last partial frame counts; 0 for 0 s).
     static int framesFor(double seconds);

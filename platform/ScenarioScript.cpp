@@ -1,11 +1,14 @@
 // The scenario script parser: one command a line, blanks between words, "#" comments.
 #include "ScenarioScript.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -65,7 +68,7 @@ bool parseNumber(const std::string& text, double& out) {
 bool parseSeconds(const std::string& text, const char* what, double& out, std::string& error) {
     double v = 0;
     if (!parseNumber(text, v)) {
-        error = std::string(what) + " must be a number of seconds, not \"" + text + "\"";
+        error = std::string(what) + " must be a number of seconds, not " + quoted(text);
         return false;
     }
     if (v < 0) {
@@ -125,7 +128,7 @@ bool parseTargetWord(const std::string& text, ScenarioTarget& out, std::string& 
             return true;
         }
         if (absolute || startsLikeNumber(text) || text.find('@') == std::string::npos) {
-            error = "\"" + text + "\" is neither X,Y nor a node name";
+            error = quoted(text) + " is neither X,Y nor a node name";
             return false;
         }
     }
@@ -133,11 +136,11 @@ bool parseTargetWord(const std::string& text, ScenarioTarget& out, std::string& 
     const std::size_t at = text.find('@');
     out.node = text.substr(0, at);
     if (out.node.empty()) {
-        error = "\"" + text + "\" has no node name before the @";
+        error = quoted(text) + " has no node name before the @";
         return false;
     }
     if (at != std::string::npos && !parsePair(text.substr(at + 1), out.fraction)) {
-        error = "\"" + text + "\": after the @ come two fractions FX,FY";
+        error = quoted(text) + ": after the @ come two fractions FX,FY";
         return false;
     }
     return true;
@@ -155,7 +158,7 @@ bool takeTarget(const std::vector<std::string>& w, std::size_t& i, ScenarioTarge
         out = ScenarioTarget();
         out.kind = word == "item" ? TK::Item : TK::Tab;
         if (!parseIndex(w[i + 1], out.index)) {
-            error = word + ": \"" + w[i + 1] + "\" is not a number from 0";
+            error = word + ": " + quoted(w[i + 1]) + " is not a number from 0";
             return false;
         }
         i += 2;
@@ -211,6 +214,19 @@ const char* toString(ScenarioCommand::Kind kind) {
     return "?";
 }
 
+std::string clipped(const std::string& text) {
+    // Characters, not bytes: never cut inside a UTF-8 sequence.
+    std::size_t count = 0, i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (count == kQuotedCharacters) break;
+        ++count;
+    }
+    return i < text.size() ? text.substr(0, i) + "..." : text;
+}
+
+std::string quoted(const std::string& text) { return "\"" + clipped(text) + "\""; }
+
 std::string ScenarioTarget::describe() const {
     char buf[96];
     switch (kind) {
@@ -223,13 +239,13 @@ std::string ScenarioTarget::describe() const {
         case Kind::Item:
         case Kind::Tab:
             return std::string(kind == Kind::Item ? "item " : "tab ") + std::to_string(index) +
-                   (node.empty() ? std::string() : " of " + node);
+                   (node.empty() ? std::string() : " of " + clipped(node));
         case Kind::Node:
             break;
     }
-    if (fraction.x == 0.5f && fraction.y == 0.5f) return node;
+    if (fraction.x == 0.5f && fraction.y == 0.5f) return clipped(node);
     std::snprintf(buf, sizeof buf, "@%g,%g", fraction.x, fraction.y);
-    return node + buf;
+    return clipped(node) + buf;
 }
 
 bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioCommand& command, bool& isCommand,
@@ -243,7 +259,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
     for (const Syntax& s : kCommands)
         if (word == s.word) syntax = &s;
     if (!syntax) {
-        error = "unknown command \"" + word + "\"";
+        error = "unknown command " + quoted(word);
         return false;
     }
     ScenarioCommand c;
@@ -332,7 +348,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             if (!arity(3, 7, usage) || !takeTarget(w, i, c.target, error)) return false;
             if (i + 2 > w.size() || i + 3 < w.size()) return usageError(usage);
             if (!parseNumber(w[i], c.radius) || std::fabs(c.radius) > 1e5) {
-                error = "circle: the radius must be a number of points, not \"" + w[i] + "\"";
+                error = "circle: the radius must be a number of points, not " + quoted(w[i]);
                 return false;
             }
             if (c.radius == 0) {
@@ -348,7 +364,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             c.turns = c.seconds;
             if (i + 2 < w.size()) {
                 if (!parseNumber(w[i + 2], c.turns) || c.turns <= 0 || c.turns > 1e4) {
-                    error = "circle: the turns must be a number above 0, not \"" + w[i + 2] + "\"";
+                    error = "circle: the turns must be a number above 0, not " + quoted(w[i + 2]);
                     return false;
                 }
             }
@@ -358,7 +374,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             if (!arity(2, 3, "wait-until NODE visible|hidden [TIMEOUT]")) return false;
             c.text = w[1];
             if (w[2] != "visible" && w[2] != "hidden") {
-                error = "wait-until: \"" + w[2] + "\" is neither visible nor hidden";
+                error = "wait-until: " + quoted(w[2]) + " is neither visible nor hidden";
                 return false;
             }
             c.visible = w[2] == "visible";
@@ -383,7 +399,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             if (!arity(2, 2, "expect-count NAME N")) return false;
             c.text = w[1];
             if (!parseIndex(w[2], c.count)) {
-                error = "expect-count: \"" + w[2] + "\" is not a whole number";
+                error = "expect-count: " + quoted(w[2]) + " is not a whole number";
                 return false;
             }
             break;
@@ -391,7 +407,7 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
             if (!arity(3, 4, "tilt X Y Z [SECONDS]")) return false;
             for (int i = 0; i < 3; ++i) {
                 if (!parseNumber(w[1 + i], c.tilt[i]) || std::fabs(c.tilt[i]) > 1e6) {
-                    error = "tilt: \"" + w[1 + i] + "\" is not a number";
+                    error = "tilt: " + quoted(w[1 + i]) + " is not a number";
                     return false;
                 }
             }
@@ -457,6 +473,16 @@ bool parseScenario(const std::string& text, ScenarioScript& script, int& errorLi
 }
 
 bool loadScenarioFile(const std::string& path, ScenarioScript& script, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = path + ": cannot read the scenario file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error =
+            path + ": " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ", not a scenario file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the scenario file";
@@ -464,6 +490,10 @@ bool loadScenarioFile(const std::string& path, ScenarioScript& script, std::stri
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot read the scenario file";
+        return false;
+    }
     script.name = path;
     int line = 0;
     std::string message;

@@ -83,6 +83,13 @@ struct ScenarioCommand {
 
 const char* toString(ScenarioCommand::Kind kind);
 
+// Script text in a message: at most its first 200 characters, "..." marking a cut, so that a
+// huge line gives a short error line.
+constexpr std::size_t kQuotedCharacters = 200;
+std::string clipped(const std::string& text);
+// The same in double quotes.
+std::string quoted(const std::string& text);
+
 struct ScenarioScript {
     std::string name;  // shown in messages, usually the file name
     std::vector<ScenarioCommand> commands;

@@ -1,6 +1,8 @@
 // The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
 // size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
-// right-button drag as device tilt, F12 for a screenshot, and minimising or losing focus as
+// right-button drag as device tilt, M to switch sound off and on, F11 or Alt+Enter for full
+// screen, F12 for a screenshot (into the album folder, beside the saved photos), and minimising
+// or losing focus as
 // going to the background. Frames are paced to real time at the director's interval while game
 // time advances by exactly one interval per frame.
 #include "SdlWindow.h"
@@ -11,8 +13,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/AudioEngine.h"
 #include "SdlMixerAudioBackend.h"
+#include "audio/AudioEngine.h"
+#include "common/systemfunction/HostServices.h"
+#include "common/systemfunction/UserSettings.h"
 #include "core/FileUtils.h"
 #include "core/Log.h"
 #include "events/Events.h"
@@ -25,10 +29,19 @@ namespace splash {
 
 using namespace engine;
 
+WindowStart& windowStart() {
+    static WindowStart start;
+    return start;
+}
+
 namespace {
 
 constexpr float kTiltRate = 2.0f;          // tilt units per second while an arrow key is held
 constexpr float kTiltDragPixels = 200.0f;  // right-button drag distance for a full tilt
+const char* const kIconPicture = "icons/splashmoor-64.png";
+// The names the desktop matches with the menu entry (StartupWMClass, the Wayland app id).
+const char* const kWindowClass = "splashmoor";
+const char* const kAppId = "org.splashmoor.Splashmoor";
 
 // The window's view: the engine draws a frame of the view's frame size; present() shows it
 // scaled into whatever size the window has.
@@ -104,18 +117,34 @@ public:
 
     Uint32 getWindowId() const { return _window ? SDL_GetWindowID(_window) : 0; }
 
+    // F11 and Alt+Enter: full screen on the desktop's resolution and back, remembered.
+    void toggleFullscreen() {
+        if (!_window) return;
+        const bool on = !(SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            log("window: cannot switch full screen (%s)", SDL_GetError());
+            return;
+        }
+        UserSettings::setFullscreen(on);
+    }
+
 private:
     bool open(const DesktopOptions& options) {
-        // The window starts at the frame size, shrunk to fit the screen when that is smaller.
-        int w = static_cast<int>(options.frame.width), h = static_cast<int>(options.frame.height);
+        // The window starts at the frame size (or the size asked for), shrunk to fit the screen
+        // when that is smaller; full screen when asked for or remembered.
+        const WindowStart& start = windowStart();
+        int w = start.width > 0 ? start.width : static_cast<int>(options.frame.width);
+        int h = start.height > 0 ? start.height : static_cast<int>(options.frame.height);
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             const float s = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
             w = std::max(1, static_cast<int>(w * s));
             h = std::max(1, static_cast<int>(h * s));
         }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (start.fullscreen || UserSettings::fullscreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   h, flags);
         if (!_window) {
             log("window: cannot open a window (%s)", SDL_GetError());
             return false;
@@ -128,7 +157,22 @@ private:
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         View::setTitle(options.title);
+        showIcon();
         return true;
+    }
+
+    // The game's icon from its content (the taskbar and the window list show it).
+    void showIcon() {
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(kIconPicture);
+        if (path.empty()) return;
+        Image icon;
+        if (!icon.initWithImageFile(path) || icon.isEmpty()) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(icon.getData()), icon.getWidth(), icon.getHeight(), 32, icon.getWidth() * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_SetWindowIcon(_window, surface);
+        SDL_FreeSurface(surface);
     }
 
     SDL_Window* _window = nullptr;
@@ -178,7 +222,12 @@ void saveScreenshot() {
     }
     char name[64];
     std::snprintf(name, sizeof name, "screenshot-%06u.png", Director::getInstance()->getTotalFrames());
-    const std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    std::string folder = DesktopHost::defaultAlbumFolder();
+    if (folder.empty() || !FileUtils::getInstance()->createDirectory(folder))
+        folder = FileUtils::getInstance()->getWritablePath();
+    else
+        folder += "/";
+    const std::string path = folder + name;
     if (frame->saveToFile(path)) log("window: screenshot saved to %s", path.c_str());
 }
 
@@ -186,6 +235,8 @@ void saveScreenshot() {
 
 int runSdlWindow(Application& app, const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kAppId);
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("window: no display (%s); running headless", SDL_GetError());
@@ -314,6 +365,12 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                             send(DesktopInput::Kind::BackKey, Vec2());
                         else if (e.key.keysym.sym == SDLK_F12)
                             saveScreenshot();
+                        else if (e.key.keysym.sym == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)))
+                            UserSettings::toggleSound();
+                        else if (e.key.keysym.sym == SDLK_F11 ||
+                                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                  (e.key.keysym.mod & KMOD_ALT)))
+                            view->toggleFullscreen();
                         break;
                     default:
                         break;

@@ -56,6 +56,8 @@ bool Trace::openFile(const std::string& path, std::string& error) {
     }
     if (_file) std::fclose(_file);
     _file = f;
+    _path = path;
+    _writeError.clear();
     return true;
 }
 
@@ -89,9 +91,14 @@ void Trace::event(const std::string& kind, const std::string& text) {
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
     if (_file) {
-        std::fputs(line.c_str(), _file);
-        std::fputc('\n', _file);
-        std::fflush(_file);  // a run that crashes still leaves what happened before
+        // Flushed at once: a run that crashes still leaves what happened before.
+        const bool written =
+            std::fputs(line.c_str(), _file) >= 0 && std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
+        if (!written) {
+            _writeError = _path + ": cannot write the trace (" + std::strerror(errno) + ")";
+            std::fclose(_file);
+            _file = nullptr;
+        }
     }
     if (_keepLines) _lines.push_back(std::move(line));
 }

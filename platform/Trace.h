@@ -32,6 +32,9 @@ public:
 
     // Writes the lines to this file from now on (created or emptied). False with `error` set.
     bool openFile(const std::string& path, std::string& error);
+    // Set once a line could not be written (a full disk): "FILE: cannot write the trace (why)".
+    // The file is closed then and no more lines go to it; a run that traces must end failed.
+    const std::string& writeError() const { return _writeError; }
     // Keeps every line in memory too (tests).
     void setKeepLines(bool keep) { _keepLines = keep; }
     const std::vector<std::string>& lines() const { return _lines; }
@@ -51,6 +54,8 @@ public:
 
     // Effects and music started so far, in order.
     const std::vector<std::string>& sounds() const { return _sounds; }
+    // Forgets them (a long random play that never asks keeps its memory flat).
+    void clearSounds() { _sounds.clear(); }
 
     // The scene on screen: the running one, or the one coming in during a transition.
     static engine::Scene* currentScene();
@@ -66,6 +71,8 @@ public:
 
 private:
     std::FILE* _file = nullptr;
+    std::string _path;
+    std::string _writeError;
     bool _keepLines = false;
     bool _attached = false;
     bool _ignoreSaves = false;

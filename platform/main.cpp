@@ -1,5 +1,8 @@
 // The game executable: reads the command line and runs the game in a window, or headless when
 // there is no display or --headless is given; plays scenario scripts, traces and records sessions.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,34 +13,44 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "ContentLocation.h"
 #include "GameHooks.h"
+#include "LoadingLayer.h"
+#include "Monkey.h"
 #include "Recorder.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "SdlWindow.h"
 #include "Trace.h"
 #include "common/DataRegistry.h"
+#include "common/systemfunction/UserSettings.h"
 #include "engine.h"
 
 namespace {
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: splashmoor [options]\n"
-                 "  --headless        run without a window even when a display is present\n"
-                 "  --seed N          fixed random seed (runs repeat exactly)\n"
-                 "  --frame WxH       frame size in pixels (default 640x960)\n"
-                 "  --writable DIR    folder for saved files (default under the user's data folder)\n"
-                 "  --res DIR         content folder (default: the build's content)\n"
-                 "  --frames N        run N frames, then exit\n"
-                 "  --threads N       threads drawing each frame (default: the cores, at most 8)\n"
-                 "  --screen NAME     open a screen of the development screen list directly\n"
-                 "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
-                 "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
-                 "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
-                 "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
-                 "  --record FILE     write the window session's input as a scenario for replay\n"
-                 "  --help            this text\n");
+    std::fprintf(
+        out,
+        "usage: splashmoor [options]\n"
+        "  --headless        run without a window even when a display is present\n"
+        "  --seed N          fixed random seed (runs repeat exactly)\n"
+        "  --frame WxH       frame size in pixels (default 640x960)\n"
+        "  --writable DIR    folder for saved files (default under the user's data folder)\n"
+        "  --res DIR         content folder (default: beside the game, installed or in the build)\n"
+        "  --frames N        run N frames, then exit\n"
+        "  --threads N       threads drawing each frame (default: the cores, at most 8)\n"
+        "  --screen NAME     open a screen of the development screen list directly\n"
+        "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
+        "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
+        "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
+        "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
+        "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
+        "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
+        "  --mute            no sound this run (M switches sound in the window)\n"
+        "  --version         the game's version\n"
+        "  --fullscreen      start full screen (F11 or Alt+Enter switches in the window)\n"
+        "  --window WxH      the window's size in pixels, apart from the frame size\n"
+        "  --help            this text\n");
 }
 
 std::string folderOf(const std::string& path) {
@@ -56,6 +69,9 @@ bool parseUnsigned(const char* text, unsigned long max, unsigned long* out) {
     return true;
 }
 
+// Screens are drawn into a picture for screenshots: a frame is at most as large as a picture.
+constexpr unsigned long kMaxFrameSide = static_cast<unsigned long>(engine::Image::kMaxDimension);
+
 bool parseFrame(const char* text, engine::Size* out) {
     if (!text) return false;
     const char* x = std::strchr(text, 'x');
@@ -63,25 +79,45 @@ bool parseFrame(const char* text, engine::Size* out) {
     if (!x) return false;
     unsigned long w = 0, h = 0;
     const std::string ws(text, x);
-    if (!parseUnsigned(ws.c_str(), 16384, &w) || !parseUnsigned(x + 1, 16384, &h) || w == 0 || h == 0)
+    if (!parseUnsigned(ws.c_str(), kMaxFrameSide, &w) || !parseUnsigned(x + 1, kMaxFrameSide, &h) || w == 0 ||
+        h == 0)
         return false;
     *out = engine::Size(static_cast<float>(w), static_cast<float>(h));
     return true;
+}
+
+// A content folder the game can read and that holds something; "" when it does, else why not.
+std::string contentFolderFault(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string("cannot open it (") + std::strerror(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::string("cannot read it (") + std::strerror(errno) + ")";
+    bool empty = true;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty ? "it is empty" : "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::DesktopOptions options;
-#ifdef SPLASH_DEFAULT_RES_DIR
-    options.resourceRoot = SPLASH_DEFAULT_RES_DIR;
-#endif
+    options.resourceRoot = splash::contentFolderBeside(splash::executableFolder());
     if (const char* headless = std::getenv("SPLASH_HEADLESS");
         headless && *headless && std::strcmp(headless, "0"))
         options.headless = true;
 
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
+    long monkeyInputs = 0;
+    bool mute = false;
+    bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -89,6 +125,22 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("splashmoor %s\n", splash::gameVersion());
+            return 0;
+        } else if (arg == "--mute") {
+            mute = true;
+        } else if (arg == "--fullscreen") {
+            splash::windowStart().fullscreen = true;
+        } else if (arg == "--window") {
+            engine::Size size;
+            if (!parseFrame(value, &size)) {
+                std::fprintf(stderr, "splashmoor: --window needs WIDTHxHEIGHT, e.g. 480x720\n");
+                return 2;
+            }
+            splash::windowStart().width = static_cast<int>(size.width);
+            splash::windowStart().height = static_cast<int>(size.height);
+            ++i;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--seed") {
@@ -101,7 +153,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--frame") {
             if (!parseFrame(value, &options.frame)) {
-                std::fprintf(stderr, "splashmoor: --frame needs WIDTHxHEIGHT, e.g. 640x960\n");
+                std::fprintf(stderr,
+                             "splashmoor: --frame needs WIDTHxHEIGHT from 1 to %lu a side, e.g. 640x960\n",
+                             kMaxFrameSide);
                 return 2;
             }
             ++i;
@@ -117,7 +171,13 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "splashmoor: --res needs a folder\n");
                 return 2;
             }
+            // Without its content the game would run on blank screens and still pass.
+            if (const std::string fault = contentFolderFault(value); !fault.empty()) {
+                std::fprintf(stderr, "splashmoor: --res %s: %s\n", value, fault.c_str());
+                return 2;
+            }
             options.resourceRoot = value;
+            resGiven = true;
             ++i;
         } else if (arg == "--screen" || arg == "--scenario" || arg == "--trace" || arg == "--shots" ||
                    arg == "--record") {
@@ -143,6 +203,13 @@ int main(int argc, char** argv) {
             }
             data.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
             ++i;
+        } else if (arg == "--monkey") {
+            if (!parseUnsigned(value, 100000000ul, &n) || n == 0) {
+                std::fprintf(stderr, "splashmoor: --monkey needs a number of inputs above 0\n");
+                return 2;
+            }
+            monkeyInputs = static_cast<long>(n);
+            ++i;
         } else if (arg == "--frames") {
             if (!parseUnsigned(value, 100000000ul, &n)) {
                 std::fprintf(stderr, "splashmoor: --frames needs a whole number\n");
@@ -165,6 +232,17 @@ int main(int argc, char** argv) {
     }
     options.runWindow = splash::runSdlWindow;
 
+    // The content found beside the game is checked as --res is.
+    if (const std::string fault = contentFolderFault(options.resourceRoot); !resGiven && !fault.empty()) {
+        std::fprintf(stderr, "splashmoor: no content in %s: %s (--res DIR names another folder)\n",
+                     options.resourceRoot.c_str(), fault.c_str());
+        return 2;
+    }
+
+    // The remembered settings; --mute silences this run without changing them.
+    UserSettings::useFile(UserSettings::defaultFile());
+    if (mute) UserSettings::setSoundOn(false, false);
+
     if (!screen.empty()) {
         if (!AppDelegate::setStartScreen(screen)) {
             std::fprintf(stderr,
@@ -174,6 +252,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "\n");
             return 2;
         }
+        // The loading screen gives the home button and the back key their meaning ("start over?");
+        // a run that skips it gets them as the flow would have.
+        LoadingLayer::installCommonButtons();
     }
 
     splash::ScenarioScript script;
@@ -194,7 +275,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const bool tracing = !tracePath.empty() || !scenarioPath.empty();
+    const bool tracing = !tracePath.empty() || !scenarioPath.empty() || monkeyInputs > 0;
     if (tracing) {
         splash::installGameTraceHooks(trace);
         trace.attach();
@@ -218,16 +299,20 @@ int main(int argc, char** argv) {
     }
 
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
+    if (monkeyInputs > 0 && !scenarioPath.empty()) {
+        std::fprintf(stderr, "splashmoor: --monkey and --scenario do not go together\n");
+        return 2;
+    }
+    // A recorded session (or random play) replays exactly only with a fixed seed.
+    if ((!recordPath.empty() || monkeyInputs > 0) && !options.hasSeed) {
+        options.hasSeed = true;
+        options.seed = static_cast<unsigned>(std::time(nullptr));
+    }
+    std::string start = screen.empty() ? std::string() : "--screen " + screen;
+    for (const auto& [key, text] : data) start += (start.empty() ? "--data " : " --data ") + key + "=" + text;
     splash::SessionRecorder recorder;
-    if (!recordPath.empty()) {
-        if (!options.hasSeed) {
-            options.hasSeed = true;
-            options.seed = static_cast<unsigned>(std::time(nullptr));
-        }
+    if (!recordPath.empty() && monkeyInputs == 0) {
         std::string error;
-        std::string start = screen.empty() ? std::string() : "--screen " + screen;
-        for (const auto& [key, text] : data)
-            start += (start.empty() ? "--data " : " --data ") + key + "=" + text;
         if (!recorder.open(recordPath, options.seed, options.frame, start, error)) {
             std::fprintf(stderr, "splashmoor: %s\n", error.c_str());
             return 2;
@@ -238,6 +323,7 @@ int main(int argc, char** argv) {
         const int frames = options.frames;
         options.afterFrame = [&trace, &recorder, frames, tracing](unsigned frame) {
             if (tracing) trace.poll();
+            if (!trace.writeError().empty()) return false;  // the run ends failed, below
             recorder.onFrame(frame);
             // Without a frame count a headless run stops after the usual number of frames.
             engine::View* view = engine::Director::getInstance()->getView();
@@ -248,12 +334,25 @@ int main(int argc, char** argv) {
 
     AppDelegate app;
     int code = 0;
-    if (!scenarioPath.empty()) {
+    if (monkeyInputs > 0) {
+        splash::MonkeyOptions monkey;
+        monkey.inputs = monkeyInputs;
+        monkey.seed = options.seed;
+        monkey.scriptPath = recordPath;
+        monkey.startOptions = start;
+        monkey.frame = options.frame;
+        code = splash::runMonkeyHeadless(app, options, monkey, trace);
+    } else if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;
         runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
     } else {
         code = engine::runDesktop(app, options);
+    }
+    // A trace that could not be written fails the run (a scenario run has said so already).
+    if (!trace.writeError().empty() && code == 0) {
+        std::fprintf(stderr, "splashmoor: %s\n", trace.writeError().c_str());
+        code = 1;
     }
     recorder.finish();
     trace.detach();

@@ -9,7 +9,7 @@ import math
 import cairo
 
 from content_draw import (blob, choice, ellipse, fill_stroke, heart_path, lw_for, parse_color, rrect, setc,
-                          shade, shape_path, star_path, stroke, t_frac, t_int, tint)
+                          shade, shape_path, star_path, stroke, t_color, t_frac, t_int, tint)
 
 COOKIE_SHAPES = ("ginger", "round", "star", "tree")
 
@@ -331,12 +331,17 @@ def k_cookieplate(c, w, h, o, rng):
 
 def k_icingcoat(c, w, h, o, rng):
     """Icing that follows a cookie's shape (drawn the size of the cookie picture, a little inside its
-    edge). style: coat (smooth all over), outline (a piped border), zigzag, dots, swirl, speckled
-    (a coat with dots of the second colour), hearts (a coat with little hearts)."""
+    edge; cookie=COLOUR draws it on a baked cookie, for icons). style: coat (smooth all over),
+    outline (a piped border), zigzag, dots, swirl, speckled (a coat with dots of the second colour),
+    hearts (a coat with little hearts)."""
     lw = lw_for(w, h)
     col = o["color"]
     shape, style = o["shape"], o["style"]
     cx, cy = w / 2, h / 2
+    if o["cookie"] is not None:
+        # an icon: the icing on a plain baked cookie of the same shape
+        base = o["cookie"]
+        outline_fill(c, shape, cx, cy, w - 4 * lw, h - 4 * lw, base, lw * 1.2, shade(base, 0.45))
     pw, ph = (w - 4 * lw) * 0.86, (h - 4 * lw) * 0.86
     if style == "outline":
         pw, ph = pw - 7 * lw, ph - 7 * lw
@@ -537,7 +542,8 @@ KINDS = {
     "cookieplate": (k_cookieplate, (400, 400), {}, ("white", "sky")),
     "icingcoat": (k_icingcoat, (200, 200), {"shape": (choice(*COOKIE_SHAPES), "round"),
                                             "style": (choice("coat", "outline", "zigzag", "dots", "swirl", "speckled",
-                                                             "hearts"), "coat")},
+                                                             "hearts"), "coat"),
+                                            "cookie": (t_color, None)},
                   ("white", "pink")),
     "icingdollop": (k_icingdollop, (100, 100), {}, ("pink", None)),
     "cookiecandy": (k_cookiecandy, (60, 60), {"style": (choice("bean", "heart", "star", "button", "swirl", "gumdrop",

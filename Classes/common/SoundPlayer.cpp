@@ -1,8 +1,8 @@
 #include "common/SoundPlayer.h"
 
 #include "audio/AudioEngine.h"
-#include "stage/Director.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 using engine::AudioEngine;
 
@@ -13,7 +13,7 @@ SoundPlayer* SoundPlayer::getInstance() {
 }
 
 int SoundPlayer::playEffect(const std::string& path) {
-    AudioEngine::setEffectsVolume(_effectsVolume);
+    AudioEngine::setEffectsVolume(_muted ? 0.0f : _effectsVolume);
     return AudioEngine::playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
@@ -33,7 +33,7 @@ void SoundPlayer::playQueued() {
 }
 
 int SoundPlayer::playEffectLoop(const std::string& path) {
-    AudioEngine::setEffectsVolume(_effectsVolume);
+    AudioEngine::setEffectsVolume(_muted ? 0.0f : _effectsVolume);
     return AudioEngine::playEffect(path, true, 1.0f, 0.0f, 1.0f);
 }
 
@@ -45,8 +45,15 @@ void SoundPlayer::playBackGroundMusic(const std::string& path) {
     if (path == _musicPath && AudioEngine::getBackgroundMusicPath() == path) return;
     _musicPath = path;
     AudioEngine::stopBackgroundMusic();
-    AudioEngine::setBackgroundMusicVolume(_musicVolume);
+    AudioEngine::setBackgroundMusicVolume(_muted ? 0.0f : _musicVolume);
     AudioEngine::playBackgroundMusic(path, true);
+}
+
+void SoundPlayer::setMuted(bool muted) {
+    _muted = muted;
+    // Sounds and music already playing fall silent (or come back) at once.
+    AudioEngine::setEffectsVolume(_muted ? 0.0f : _effectsVolume);
+    AudioEngine::setBackgroundMusicVolume(_muted ? 0.0f : _musicVolume);
 }
 
 void SoundPlayer::pauseBackGroundMusic() { AudioEngine::pauseBackgroundMusic(); }

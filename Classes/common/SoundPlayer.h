@@ -28,6 +28,10 @@ public:
     // The music asked for last ("" before any).
     const std::string& getBackGroundMusicPath() const { return _musicPath; }
 
+    // Muted, everything still starts (the trace shows it) but at volume 0.
+    void setMuted(bool muted);
+    bool isMuted() const { return _muted; }
+
     float getEffectsVolume() const { return _effectsVolume; }
     float getMusicVolume() const { return _musicVolume; }
 
@@ -38,6 +42,7 @@ private:
     std::string _musicPath;
     float _effectsVolume = 1.0f;
     float _musicVolume = 0.8f;
+    bool _muted = false;
     std::deque<std::string> _queue;
     unsigned _delayedCount = 0;  // keys of the delayed starts
 };

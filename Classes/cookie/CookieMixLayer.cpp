@@ -66,13 +66,18 @@ bool CookieMixLayer::init() {
             if (Node* n = node(flavor + "Inbowl")) n->setVisible(false);
     if (Node* spoon = node("spoon")) spoon->setVisible(false);
     if (Node* prompt = node("mixPrompt")) finger = prompt;
+    std::vector<std::string> pictures = CookieFoodData::getMixPaths();
+    pictures.push_back(CookieFoodData::getMixDrop());
+    pictures.push_back(CookieFoodData::getMixsplatter());
+    for (const std::string& path : pictures)
+        if (FileUtils::getInstance()->isFileExist(path))
+            _pictures.emplace_back(TextureCache::getInstance()->addImage(path));
     return true;
 }
 
 void CookieMixLayer::onEnterTransitionDidFinish() {
     BaseStepLayer::onEnterTransitionDidFinish();
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
-    _splatterPicture = TextureCache::getInstance()->addImage(CookieFoodData::getMixsplatter());
     SoundPlayer::getInstance()->playEffect(kFlyIn);
     Node* spoon = node("spoon");
     if (!spoon) return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/BaseStepLayer.h"
 #include "common/DynObject.h"
@@ -72,6 +73,7 @@ private:
     engine::Vec2 _bowlRest;
     MoveHideShade* _spoonMover = nullptr;  // attached to the spoon
     float _progress = 0;
-    // The splash picture, read before it is needed so that the bowl flies off without a hitch.
-    engine::RefPtr<engine::Texture2D> _splatterPicture;
+    // The batter, drop and splash pictures, read with the screen so that neither the first
+    // stroke nor the bowl flying off waits for a picture file.
+    std::vector<engine::RefPtr<engine::Texture2D>> _pictures;
 };

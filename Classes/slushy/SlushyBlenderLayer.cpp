@@ -261,8 +261,9 @@ void SlushyBlenderLayer::startFall(LQComponent* component, OperateListner* liste
         container->runAction(RotateTo::create(0.8f, -100));
         std::vector<RefPtr<Node>> children(container->getChildren().begin(), container->getChildren().end());
         for (auto& piece : children) {
+            // The pieces only: the bowl's own chain keeps its filter and stays with the bowl.
             PhysicsBody* body = PhysicsBody::getBody(piece.get());
-            if (!body) continue;
+            if (!body || !body->isDynamic()) continue;
             body->setCategoryBitmask(body->getCategoryBitmask() * kPouredFactor);
             body->setCollisionBitmask(body->getCollisionBitmask() * kPouredFactor);
             if (contains(piece->getName(), name)) moveUnder(piece.get(), cup);

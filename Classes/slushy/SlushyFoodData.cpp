@@ -15,7 +15,12 @@ const std::vector<std::string> SlushyFoodData::colorIceFlavors = {"love", "perfu
                                                                   "rainbow"};
 
 std::string SlushyFoodData::flavor = "cola";
-std::map<std::string, std::vector<engine::Node*>> SlushyFoodData::decorations;
+SlushyFoodData::DecorationMap SlushyFoodData::decorations;
+
+SlushyFoodData::DecorationMap::~DecorationMap() {
+    for (auto& entry : lists)
+        for (engine::Node* object : entry.second) object->release();
+}
 
 namespace {
 const char kNoIcon[] = "ui/decorate/no.png";
@@ -133,33 +138,33 @@ std::vector<std::string> SlushyFoodData::getDecorationPath(const std::string& ca
 void SlushyFoodData::addDecoration(const std::string& category, engine::Node* object) {
     if (!object) return;
     object->retain();
-    decorations[category].push_back(object);
+    decorations.lists[category].push_back(object);
 }
 
 void SlushyFoodData::eraseDecoration(const std::string& category) {
-    auto it = decorations.find(category);
-    if (it == decorations.end()) return;
+    auto it = decorations.lists.find(category);
+    if (it == decorations.lists.end()) return;
     // Taken out of the map first: a release may run a destructor that looks at the map.
     std::vector<engine::Node*> objects = std::move(it->second);
-    decorations.erase(it);
+    decorations.lists.erase(it);
     for (engine::Node* object : objects) object->release();
 }
 
 std::vector<engine::RefPtr<engine::Node>> SlushyFoodData::getDecoration(const std::string& category) {
-    auto it = decorations.find(category);
-    if (it == decorations.end()) return {};
+    auto it = decorations.lists.find(category);
+    if (it == decorations.lists.end()) return {};
     return std::vector<engine::RefPtr<engine::Node>>(it->second.begin(), it->second.end());
 }
 
 void SlushyFoodData::clearDecoration() {
     std::map<std::string, std::vector<engine::Node*>> all;
-    all.swap(decorations);
+    all.swap(decorations.lists);
     for (auto& entry : all)
         for (engine::Node* object : entry.second) object->release();
 }
 
 std::vector<std::string> SlushyFoodData::getDecorationCategories() {
     std::vector<std::string> names;
-    for (const auto& entry : decorations) names.push_back(entry.first);
+    for (const auto& entry : decorations.lists) names.push_back(entry.first);
     return names;
 }

@@ -64,6 +64,13 @@ public:
     SlushyFoodData() = delete;
 
 private:
+    // The placed decorations, each entry holding one reference; whatever is still there when
+    // the process ends is given back then.
+    struct DecorationMap {
+        std::map<std::string, std::vector<engine::Node*>> lists;
+        ~DecorationMap();
+    };
+
     static std::string flavor;
-    static std::map<std::string, std::vector<engine::Node*>> decorations;
+    static DecorationMap decorations;
 };

@@ -173,18 +173,47 @@ bool FileUtils::writeDataToFile(const void* data, std::size_t size, const std::s
     if (size > 0 && !data) return false;
     std::string parent = parentOf(full);
     if (!parent.empty() && !createDirectory(parent)) return false;
-    std::string temp = full + ".part" + std::to_string(static_cast<long>(::getpid()));
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), full.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return false;
-    }
+    if (!replaceFileAtomically(full, data, size)) return false;
     _fullPathCache.clear();
     notifyFileSaved(full);
+    return true;
+}
+
+bool FileUtils::replaceFileAtomically(const std::string& full, const void* data, std::size_t size,
+                                      std::string* reason) {
+    auto failed = [reason](const char* what) {
+        if (reason) *reason = std::string(what) + " (" + std::strerror(errno) + ")";
+        return false;
+    };
+    if (full.empty() || full.back() == '/') {
+        errno = EINVAL;
+        return failed("no file name");
+    }
+    if (size > 0 && !data) {
+        errno = EINVAL;
+        return failed("no data");
+    }
+    const std::string temp = full + ".part" + std::to_string(static_cast<long>(::getpid()));
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return failed("cannot create the file");
+    // A full disk often shows only when the buffer is flushed: the close counts too.
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    int error = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), full.c_str()) != 0) {
+        error = errno;
+        std::remove(temp.c_str());
+        errno = error;
+        return failed("cannot replace the file");
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        errno = error;
+        return failed("write error");
+    }
     return true;
 }
 

@@ -46,6 +46,11 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
     bool writeDataToFile(const void* data, std::size_t size, const std::string& path);
     bool writeStringToFile(const std::string& text, const std::string& path);
+    // The same write for a full path whose folder exists: a temporary file beside it, then a
+    // rename over it. On failure the previous file is left whole, the temporary file is gone and
+    // `reason` (when given) says why. Observers are not told (the callers do that).
+    static bool replaceFileAtomically(const std::string& fullPath, const void* data, std::size_t size,
+                                      std::string* reason = nullptr);
     // Creates the folder and its missing parents (mode 0777 less the umask). True if it exists after.
     bool createDirectory(const std::string& dirPath);
     bool removeFile(const std::string& path);

@@ -27,7 +27,10 @@ constexpr float kRotateEpsilon = 1e-3f;
 // Bodies glide to their node (so that what lies on them is pushed along) unless the node jumped
 // farther than this in one frame; then they are put there at once.
 constexpr float kTeleportDistance = 60.0f;  // below the solver's largest move per step (64)
-constexpr float kTeleportAngle = 90.0f;
+// A glide turns a body about its own centre and moves it along a straight line, which matches a
+// turn about a parent's anchor only for small angles; larger turns (a container snapped to its
+// pouring pose) would push touching pieces into each other at thousands of points a second.
+constexpr float kTeleportAngle = 10.0f;
 
 b2Vec2 toMeters(const Vec2& v) { return {v.x / kPtm, v.y / kPtm}; }
 Vec2 toPoints(const b2Vec2& v) { return {v.x * kPtm, v.y * kPtm}; }

@@ -10,7 +10,7 @@
 // static body (not dynamic) follows its node wherever actions, code or a parent take it. When
 // code moves a node (an action, setPosition, a moving parent), its body glides there during the
 // next step, pushing what it meets; a dynamic body keeps its own motion on top. Jumps of more than
-// 60 points or 90 degrees in one frame put the body there at once.
+// 60 points or 10 degrees in one frame put the body there at once.
 // While its node is outside a scene with a physics world the body is out of the simulation
 // (its velocity is kept for when it comes back, e.g. after re-parenting).
 #pragma once

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -48,6 +49,13 @@ void jpegWarningIsError(j_common_ptr cinfo, int level) {
     if (level < 0) jpegErrorExit(cinfo);
 }
 
+// A picture that cannot be loaded is reported once per path and fault: screens ask for the
+// same missing picture again and again, and one line says all there is to say.
+bool firstReport(const std::string& path, const std::string& reason) {
+    static std::set<std::string> reported;
+    return reported.insert(path + '\n' + reason).second;
+}
+
 }  // namespace
 
 Image::Image() = default;
@@ -64,7 +72,7 @@ bool Image::initWithImageFile(const std::string& path) {
     std::string reason;
     _filePath = path;
     if (!render_detail::readFile(path, bytes, reason)) {
-        log("Image: cannot load \"%s\": %s", path.c_str(), reason.c_str());
+        if (firstReport(path, reason)) log("Image: cannot load \"%s\": %s", path.c_str(), reason.c_str());
         return false;
     }
     std::string error;
@@ -77,7 +85,7 @@ bool Image::initWithImageFile(const std::string& path) {
         error = bytes.empty() ? "empty file" : "not a PNG or JPEG picture";
     }
     if (!ok) {
-        log("Image: cannot load \"%s\": %s", path.c_str(), error.c_str());
+        if (firstReport(path, error)) log("Image: cannot load \"%s\": %s", path.c_str(), error.c_str());
         _data.clear();
         _width = _height = 0;
     }
@@ -319,14 +327,10 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
         log("Image: cannot save \"%s\": encoding failed", path.c_str());
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        log("Image: cannot save \"%s\": cannot open the file for writing", path.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("Image: cannot save \"%s\": write error", path.c_str());
+    // Through a temporary file and a rename: a failed save leaves the previous picture whole.
+    std::string reason;
+    const bool ok = FileUtils::replaceFileAtomically(path, bytes.data(), bytes.size(), &reason);
+    if (!ok) log("Image: cannot save \"%s\": %s", path.c_str(), reason.c_str());
     if (ok) FileUtils::notifyFileSaved(path);
     return ok;
 }

@@ -21,7 +21,8 @@ public:
 
     // Reads a PNG or JPEG file (format sniffed from its first bytes, not the extension);
     // relative paths go through the file search paths. On failure: false and one log line
-    // naming the file and the reason; the image stays empty.
+    // naming the file and the reason (once per path and reason: later attempts fail quietly);
+    // the image stays empty.
     bool initWithImageFile(const std::string& path);
     // Same from encoded bytes already in memory.
     bool initWithImageData(const uint8_t* data, std::size_t length);
@@ -42,8 +43,10 @@ public:
     uint32_t getPixelRGBA(int x, int y) const;
 
     // Writes by extension: ".png" (RGBA when `withAlpha`, else RGB) or ".jpg"/".jpeg" (always
-    // RGB, alpha dropped). The path is used as given (absolute or relative to the working folder).
-    // False and one log line on failure.
+    // RGB, alpha dropped). The path is used as given (absolute or relative to the working folder);
+    // its folder must exist. The picture goes to a temporary file beside it and is renamed over
+    // the old one, so a failed save (a full disk) leaves the previous file whole. False and one
+    // log line on failure.
     bool saveToFile(const std::string& path, bool withAlpha = true) const;
     // The encoded bytes of the same (empty on failure).
     std::vector<uint8_t> encodePNG(bool withAlpha = true) const;

@@ -2,6 +2,7 @@
 // prompt, every kind of pour (tilted, the egg cracked by a tap, the butter melted by a tap), and
 // the move to stirring once every ingredient is in (eggs count twice).
 #include "common/DragFall.h"
+#include "common/FrameStatus.h"
 #include "common/TouchNodeComponent.h"
 #include "cookie/CookieAddIngredients.h"
 #include "cookie/CookieFoodData.h"
@@ -253,6 +254,63 @@ TEST_F(CookieIngredientsTest, AScreenClosedHalfWayLeavesNothingBehind) {
     const std::size_t live = Ref::liveCount();
     cycle();
     EXPECT_EQ(Ref::liveCount(), live);
+}
+
+}  // namespace
+
+namespace {
+
+class CookieIngredientsLayoutTest : public ScreenTest {};
+
+// The contract between the code and the two layouts: every node and pose the screen uses.
+TEST_F(CookieIngredientsLayoutTest, BothLayoutsHoldEveryNodeAndPose) {
+    struct Case {
+        std::string file;
+        Names tilted, tapped;
+    };
+    const std::vector<Case> cases = {
+        {CookieAddIngredients::kLayoutPlain, {"sugar", "salt", "flour", "water"}, {"butter"}},
+        {CookieAddIngredients::kLayoutFlavour,
+         {"brownsugar", "vanilla", "chocolate", "greentea", "peanutbutter", "strawberry", "chocolatechip"},
+         {"egg0", "egg1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<StudioLayer> layout(StudioLayer::create(c.file));
+        ASSERT_NE(layout->getRoot(), nullptr);
+        for (const char* name : {"finger", "down", "bowl", "limit", "gravityPrompt"})
+            EXPECT_NE(layout->getNodeByName(name), nullptr) << name;
+        auto hasPose = [&](const std::string& node, const std::string& pose) {
+            RefPtr<FrameStatus> status(FrameStatus::create(node));
+            status->setSearchAction(layout->getAction());
+            return !status->searchFrame(pose).empty();
+        };
+        for (const char* pose : {"pouring", "start", "mixPos"}) EXPECT_TRUE(hasPose("bowl", pose)) << pose;
+        EXPECT_NE(findNode(layout->getNodeByName("bowl"), "Audio"), nullptr);
+        Names all = c.tilted;
+        all.insert(all.end(), c.tapped.begin(), c.tapped.end());
+        for (const std::string& name : all) {
+            Node* thing = layout->getNodeByName(name);
+            ASSERT_NE(thing, nullptr) << name;
+            EXPECT_NE(layout->getNodeByName(name + "Inbowl"), nullptr) << name;
+            EXPECT_NE(thing->getChildByName("Audio"), nullptr) << name << " makes its own sound";
+            EXPECT_TRUE(hasPose(name, "pouring")) << name;
+        }
+        for (const std::string& name : c.tilted) {
+            EXPECT_NE(layout->getNodeByName(name)->getChildByName("pouring"), nullptr) << name;
+            EXPECT_NE(layout->getNodeByName(name)->getChildByName("fallEnd"), nullptr) << name;
+        }
+        for (const std::string& name : c.tapped) {
+            Node* thing = layout->getNodeByName(name);
+            if (name == "butter") {
+                EXPECT_NE(thing->getChildByName("particle"), nullptr);
+            } else {
+                EXPECT_NE(thing->getChildByName("moving"), nullptr) << name;
+                EXPECT_NE(thing->getChildByName("noshade"), nullptr) << name;
+                EXPECT_TRUE(hasPose(name, "pourEnd")) << name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -163,6 +163,20 @@ TEST_F(CookieBakeLayerTest, AfterTwelveSecondsAPlateOfBakedCookiesComesOutAndDec
     expectNextScreen("CookieDecorationLayer", 1.0);
 }
 
+// A shape index past the last shape has no tray or cookie pictures: the layout's own pictures
+// stay and the baking still runs to the decoration screen.
+TEST_F(CookieBakeLayerTest, WithoutPicturesForTheShapeTheLayoutsOwnStayAndBakingGoesOn) {
+    const std::string layoutTray = pictureOf(findNode(CookieBakeLayer::create(), "pan_0"));
+    bake = open<CookieBakeLayer>([] { CookieFoodData::setShapeIndex(4); });
+    runUntil(openedAt() + 1.0);
+    EXPECT_EQ(pictureOf(node("pan_0")), layoutTray);
+    trayIntoOven();
+    tap("button");
+    step(12.8);
+    EXPECT_TRUE(node("decPlate")->isVisible());
+    expectNextScreen("CookieDecorationLayer", 4.0);
+}
+
 TEST_F(CookieBakeLayerTest, AScreenClosedWhileBakingLeavesNoSoundAndNothingBehind) {
     auto cycle = [&] {
         start();

@@ -206,3 +206,21 @@ TEST_F(CookieData, ChangesAreReportedAndKeysStartARecipeInTheMiddle) {
     EXPECT_EQ(heard, (Paths{"CookieFoodData flavor greentea", "CookieFoodData addIngredientsCount 1",
                             "CookieFoodData shapeIndex 2", "CookieFoodData shapeIndex 3"}));
 }
+
+TEST_F(CookieData, EveryBatterPictureTheStirringAsksForIsMade) {
+    Headless harness;
+    const std::vector<std::string> saved = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->setSearchPaths({SPLASH_RES_DIR});
+    for (int stage : {0, 1}) {
+        for (const std::string& flavor : CookieFoodData::getAllFlavor()) {
+            set(flavor, stage);
+            SCOPED_TRACE(flavor + " stage " + std::to_string(stage));
+            Paths wanted = CookieFoodData::getMixPaths();
+            wanted.push_back(CookieFoodData::getMixDrop());
+            wanted.push_back(CookieFoodData::getMixsplatter());
+            for (const std::string& path : wanted)
+                EXPECT_TRUE(FileUtils::getInstance()->isFileExist(path)) << path;
+        }
+    }
+    FileUtils::getInstance()->setSearchPaths(saved);
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MixPoint.h"
+#include "common/FrameStatus.h"
 #include "common/InertiaComponent.h"
 #include "common/PercentChangeComponent.h"
 #include "common/systemfunction/STSystemFunction.h"
@@ -353,6 +354,39 @@ TEST_F(CookieWithoutContentTest, TheMakingScreensWithoutTheirLayoutsStandStill) 
             EXPECT_EQ(screen(), made);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CookieMixLayoutTest : public ScreenTest {};
+
+// The contract between the code and the two layouts: every node and pose the screen uses.
+TEST_F(CookieMixLayoutTest, BothLayoutsHoldEveryNodeAndPose) {
+    for (const char* file : {CookieMixLayer::kLayoutPlain, CookieMixLayer::kLayoutFlavour}) {
+        SCOPED_TRACE(file);
+        RefPtr<StudioLayer> layout(StudioLayer::create(file));
+        ASSERT_NE(layout->getRoot(), nullptr);
+        for (const char* name : {"spoon", "mixPrompt", "mixLayer", "bowl", "splatter0", "splatter1"})
+            EXPECT_NE(layout->getNodeByName(name), nullptr) << name;
+        Node* spoon = layout->getNodeByName("spoon");
+        for (const char* child : {"noshade", "mixing", "operating", "Audio"})
+            EXPECT_NE(spoon->getChildByName(child), nullptr) << child;
+        auto hasPose = [&](const std::string& node, const std::string& pose) {
+            RefPtr<FrameStatus> status(FrameStatus::create(node));
+            status->setSearchAction(layout->getAction());
+            return !status->searchFrame(pose).empty();
+        };
+        EXPECT_TRUE(hasPose("bowl", "mixing"));
+        EXPECT_TRUE(hasPose("bowl", "start"));
+        EXPECT_TRUE(hasPose("spoon", "mixing"));
+    }
+    RefPtr<StudioLayer> flavoured(StudioLayer::create(CookieMixLayer::kLayoutFlavour));
+    for (const std::string& flavor : CookieFoodData::getAllFlavor())
+        if (flavor != "original") {
+            EXPECT_NE(flavoured->getNodeByName(flavor + "Inbowl"), nullptr) << flavor;
+        }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(DesktopHost, MailIsAnEmlWithThePictureAttached) {
     const std::string folder = mailRoot.str();
     auto host = std::make_unique<DesktopHost>(folder);
     DesktopHost& desktop = *host;
+    desktop.setLauncher([](const std::vector<std::string>&) { return false; });  // no mail program
     HostServices::install(std::move(host));
     STSystemFunction().getSDCardPath();
     const std::string picture = folder + "/photo.png";

@@ -63,7 +63,9 @@ TEST_F(IcecreamAddIngredientsTest, TheGroupDependsOnTheFlavour) {
         EXPECT_EQ(screen->getIngredientCount(), int(c.group.size())) << "each made draggable";
         EXPECT_EQ(screen->getMixFrameFiles(), IcecreamFoodData::getMixPath());
         for (const char* other : {"flavor", "magic", "rainbow"})
-            if (c.group.back() != other) EXPECT_FALSE(node(other)->isVisible()) << other;
+            if (c.group.back() != other) {
+                EXPECT_FALSE(node(other)->isVisible()) << other;
+            }
     }
 }
 

@@ -98,7 +98,9 @@ TEST_F(IcecreamMachineLayerTest, TheLidOpensOnlyToTheRightAndOnlyPastThirtyPoint
         SCOPED_TRACE(c.dx);
         start("vanilla");
         slideLid(c.dx, false);
-        if (!c.opens) EXPECT_NEAR(lidX() - lidRest.x, c.whileHeld, 0.01);
+        if (!c.opens) {
+            EXPECT_NEAR(lidX() - lidRest.x, c.whileHeld, 0.01);
+        }
         game().touchUp(testkit::worldCentre(node("machine_lid")));
         step(0.4 + 2 * kFrame);
         if (c.opens) {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "actions/Actions.h"
+#include "nodes/LayerColor.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsDebugNode.h"
 #include "physics/PhysicsWorld.h"
-#include "platform/Headless.h"
 #include "pixels/Image.h"
-#include "nodes/LayerColor.h"
-#include "stage/Director.h"
+#include "platform/Headless.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 
 using namespace engine;
 
@@ -238,6 +238,46 @@ TEST_F(PhysicsTest, ABowlCarriesThePiecesItHoldsWhereverItsActionsTakeIt) {
                 worst = std::max(worst, pieces[i]->getPosition().distance(rest[i]));
         }
         EXPECT_LT(worst, 6.0f) << "the pieces shift inside the bowl";
+        container->removeFromParent();
+        headless.step(1);
+    }
+}
+
+TEST_F(PhysicsTest, ABowlSnappedToItsPouringAngleInOneFrameDoesNotFlingItsPieces) {
+    // A container brought to a pose at once (a tipped bowl) turns its pieces with it; the turn
+    // must not become a burst of speed for them or for what they touch.
+    for (float turn : {-6.0f, -9.5f, -20.0f, -50.0f, -85.0f, 40.0f}) {  // small turns glide
+        SCOPED_TRACE(turn);
+        Node* container = Node::create();
+        container->setPosition(320, 500);
+        scene->addChild(container);
+        PhysicsBody* bowl = PhysicsBody::createEdgeChain(kBowl);
+        bowl->setCategoryBitmask(1);
+        bowl->setCollisionBitmask(1);
+        place(container, Vec2(0, 0), bowl);
+        std::vector<PhysicsBody*> pieces;
+        for (int i = 0; i < 7; ++i) {
+            PhysicsBody* piece = PhysicsBody::createCircle(18);  // bouncy, as the game's pieces
+            piece->setCategoryBitmask(1);
+            piece->setCollisionBitmask(1);
+            place(container, Vec2(-60.0f + 36.0f * (i % 4) + 18.0f * (i / 4), -60.0f + 36.0f * (i / 4)),
+                  piece);
+            pieces.push_back(piece);
+        }
+        headless.advance(2);
+
+        container->setRotation(turn);
+        float fastest = 0, farthest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            headless.step(1);
+            for (PhysicsBody* piece : pieces) {
+                fastest = std::max(fastest, piece->getVelocity().length());
+                farthest = std::max(farthest, piece->getPosition().distance(worldPos(container)));
+            }
+        }
+        // A second of falling under 250 points/s² reaches 250 points/s.
+        EXPECT_LT(fastest, 400.0f);
+        EXPECT_LT(farthest, 400.0f);
         container->removeFromParent();
         headless.step(1);
     }

@@ -239,7 +239,7 @@ TEST(ScenarioScript, AFileThatCannotBeReadIsOneLine) {
     ScenarioScript script;
     std::string error;
     EXPECT_FALSE(splash::loadScenarioFile("/nonexistent/demo.txt", script, error));
-    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot read the scenario file");
+    EXPECT_EQ(error, "/nonexistent/demo.txt: cannot read the scenario file (No such file or directory)");
 }
 
 TEST(ScenarioScript, TheDemoScenarioParses) {

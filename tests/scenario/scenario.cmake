@@ -15,6 +15,7 @@ foreach(script ${SCENARIO_SCRIPTS})
   endif()
   add_test(NAME ${name}_scenario
     COMMAND ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data
+      XDG_PICTURES_DIR=${dir}/data/splashmoor XDG_CONFIG_HOME=${dir}/config
       $<TARGET_FILE:splashmoor> --headless --seed 7 --writable ${dir}/writable ${extra}
       --scenario ${script} --trace ${dir}/trace.txt --shots ${dir})
   # A run starts from an empty writable folder, as on a fresh install.
@@ -29,6 +30,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SCENARIO_SCRIPT
 # fail live in tests/fixtures/scenario/, away from the glob above.
 set(SCENARIO_FIXTURES ${CMAKE_SOURCE_DIR}/tests/fixtures/scenario)
 set(SCENARIO_RUN ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${CMAKE_BINARY_DIR}/scenario-data
+  XDG_PICTURES_DIR=${CMAKE_BINARY_DIR}/scenario-data XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/scenario-config
   $<TARGET_FILE:splashmoor> --headless --seed 3 --writable ${CMAKE_BINARY_DIR}/scenario-writable)
 add_test(NAME scenario_failure_names_the_line
   COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx '.*fails-on-line-3.txt:3: expect-scene HomeLayer: the screen is LoadingLayer'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
@@ -56,3 +58,71 @@ add_test(NAME scenario_data_option_refuses_an_unknown_key
 add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
   COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data module=Pizza: \"Pizza\" is not a value of module'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
     ${SCENARIO_RUN} --data module=Pizza --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+
+# Command lines and runs that must not pass quietly: each ends with exactly one line on stderr
+# matching the pattern and the exit code given.
+#   splash_refusal(NAME CODE PATTERN ARGS...)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/scenario-empty-res)
+function(splash_refusal name code pattern)
+  set(err ${CMAKE_BINARY_DIR}/scenario-refusals/${name}.err)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/scenario-refusals)
+  add_test(NAME ${name}
+    COMMAND sh -c "\"$0\" \"$@\" 2>'${err}' >/dev/null; code=$?; cat '${err}'; test $code -eq ${code} && test $(wc -l <'${err}') -eq 1 && grep -qx '${pattern}' '${err}'"
+      ${SCENARIO_RUN} ${ARGN})
+endfunction()
+splash_refusal(scenario_refuses_a_folder 1 ".*/scenario: a folder, not a scenario file"
+  --scenario ${SCENARIO_FIXTURES})
+splash_refusal(res_refuses_a_missing_folder 2 "splashmoor: --res /no/such/content: cannot open it (No such file or directory)"
+  --res /no/such/content --frames 2)
+splash_refusal(res_refuses_an_empty_folder 2 "splashmoor: --res .*scenario-empty-res: it is empty"
+  --res ${CMAKE_BINARY_DIR}/scenario-empty-res --frames 2)
+splash_refusal(res_refuses_a_file 2 "splashmoor: --res .*README.md: it is not a folder"
+  --res ${CMAKE_SOURCE_DIR}/README.md --frames 2)
+splash_refusal(frame_refuses_more_than_a_picture_holds 2 "splashmoor: --frame needs WIDTHxHEIGHT from 1 to 8192 a side, e.g. 640x960"
+  --frame 8193x960 --frames 2)
+# /dev/full takes the file open but no line: the disk-full case.
+splash_refusal(trace_write_error_fails_a_scenario 1 ".*/dev/full: cannot write the trace (No space left on device)"
+  --trace /dev/full --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
+splash_refusal(trace_write_error_fails_a_plain_run 1 "splashmoor: /dev/full: cannot write the trace (No space left on device)"
+  --trace /dev/full --frames 30)
+splash_refusal(screenshot_write_error_fails_the_scenario 1 ".*screenshot.txt:3: screenshot shot.png: cannot save .*/README.md/shots/shot.png: cannot make the folder"
+  --shots ${CMAKE_SOURCE_DIR}/README.md/shots --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/screenshot.txt)
+
+# Random play (--monkey): 2,000 seeded inputs from launch and from each recipe's choice screen,
+# going home every 400 inputs; the inputs are kept in build/monkey/NAME/inputs.txt for replay.
+# A short form of the release run (README: 100,000 inputs); a hang is caught by the timeout.
+foreach(start launch CookieChooseLayer IcecreamChooseLayer SlushyChooseLayer)
+  set(dir ${CMAKE_BINARY_DIR}/monkey/${start})
+  set(extra "")
+  if(NOT start STREQUAL "launch")
+    set(extra --screen ${start})
+  endif()
+  add_test(NAME monkey_from_${start}
+    COMMAND ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data
+      sh -c "rm -rf '${dir}/writable' && mkdir -p '${dir}' && exec \"$0\" \"$@\""
+      $<TARGET_FILE:splashmoor> --headless --seed 11 --writable ${dir}/writable ${extra}
+      --monkey 2000 --record ${dir}/inputs.txt)
+  set_tests_properties(monkey_from_${start} PROPERTIES TIMEOUT 300 LABELS monkey)
+endforeach()
+# The inputs a run wrote replay it exactly: the same trace, line for line.
+set(dir ${CMAKE_BINARY_DIR}/monkey/replay)
+add_test(NAME monkey_script_replays_the_run_exactly
+  COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && \"$0\" \"$@\" --writable '${dir}/a' --monkey 300 --record '${dir}/inputs.txt' --trace '${dir}/a.txt' >/dev/null && \"$0\" \"$@\" --writable '${dir}/b' --scenario '${dir}/inputs.txt' --trace '${dir}/b.txt' && cmp '${dir}/a.txt' '${dir}/b.txt'"
+    ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data $<TARGET_FILE:splashmoor> --headless --seed 5)
+set_tests_properties(monkey_script_replays_the_run_exactly PROPERTIES TIMEOUT 300 LABELS monkey)
+
+# Missing and damaged content (tools/chaos): each scenario, and random play from launch, on a
+# copy of the content with a seeded 10 % of the files removed (and 5 % damaged for the random
+# play). A scenario line that fails for want of its file is allowed; a crash, a hang or a
+# sanitizer report is not. The README gives the release form (every single file removed).
+foreach(script ${SCENARIO_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME chaos_${name}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/chaos --game $<TARGET_FILE:splashmoor> --res ${SPLASH_RES_DIR}
+      --scenario ${script} --remove 10 --seed 1 --timeout 280)
+  set_tests_properties(chaos_${name} PROPERTIES TIMEOUT 300 LABELS chaos)
+endforeach()
+add_test(NAME chaos_monkey_from_launch
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/chaos --game $<TARGET_FILE:splashmoor> --res ${SPLASH_RES_DIR}
+    --monkey 2000 --remove 10 --damage 5 --seed 1 --timeout 280)
+set_tests_properties(chaos_monkey_from_launch PROPERTIES TIMEOUT 300 LABELS chaos)

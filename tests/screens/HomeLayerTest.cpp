@@ -1,9 +1,10 @@
 // The home screen: the entrance (every time, place and sound), the play button's fade to the food
-// choice screen made by name, the cross-promotion and privacy buttons, and the exit question on
-// the back key.
+// choice screen made by name, and the exit question on the back key (the grown-up links and the
+// speaker button: HomeLayerGateTest).
 #include "BaseHomeLayer.h"
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
+#include "common/ParentalGate.h"
 #include "common/StudioLayer.h"
 #include "particleLayer.h"
 #include "support/ScreenTest.h"
@@ -215,21 +216,6 @@ TEST_F(HomeLayerTest, PlayWithATargetThatIsNotAScreenStays) {
     EXPECT_EQ(effectTimes("sound/start.mp3").size(), 3u);
 }
 
-TEST_F(HomeLayerTest, PrivacyOpensThePageAndMoreShowsTheOtherGames) {
-    const double t0 = start();
-    afterEntrance(t0);
-    tapNode(nodes["btn_privacy"]);
-    ASSERT_EQ(host->count("openUrl"), 1);
-    EXPECT_EQ(host->calls.back().args, BaseHomeLayer::kPrivacyUrl);
-    EXPECT_EQ(std::string(BaseHomeLayer::kPrivacyUrl).rfind("https://", 0), 0u);
-    tapNode(nodes["btn_more"]);
-    EXPECT_EQ(host->count("showMoreGame"), 1);
-    // the home screen's own handling of "btn_more" (without the common override) does the same
-    home->touchEnd(static_cast<ui::Widget*>(nodes["btn_more"]));
-    EXPECT_EQ(host->count("showMoreGame"), 2);
-    EXPECT_NE(findOfType<HomeLayer>(running()), nullptr);
-}
-
 TEST_F(HomeLayerTest, BackKeyAsksToExitAndYesEndsHalfASecondLater) {
     const double t0 = start();
     afterEntrance(t0);
@@ -288,7 +274,7 @@ TEST_F(HomeLayerTest, TheCelebrationOverlayDoesNotCatchTouches) {
     home->addChild(burst, 10);
     game().step();
     tapNode(nodes["btn_privacy"]);
-    EXPECT_EQ(host->count("openUrl"), 1);
+    EXPECT_NE(findOfType<ParentalGate>(running()), nullptr) << "the privacy button's gate opened";
 }
 
 }  // namespace

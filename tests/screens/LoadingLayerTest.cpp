@@ -3,6 +3,7 @@
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
 #include "common/BaseStepLayer.h"
+#include "common/ParentalGate.h"
 #include "support/ScreenTest.h"
 
 using namespace engine;
@@ -126,10 +127,15 @@ TEST_F(LoadingLayerTest, TheHandOverInstallsTheCommonButtonsOnce) {
     runUntil(t0 + 8.1);
     EXPECT_EQ(BaseStepLayer::clickBtns().size(), entries);
 
-    // "btn_more" reaches the host's cross-promotion; "btn_home" asks to start over
-    more->second(nullptr);
-    EXPECT_EQ(host->count("showMoreGame"), 1);
+    // "btn_more" reaches the host's cross-promotion behind the grown-up gate (the home screen
+    // puts the gate in front of it); "btn_home" asks to start over
     runUntil(now() + 1.3);
+    more->second(nullptr);
+    EXPECT_EQ(host->count("showMoreGame"), 0) << "the grown-up gate comes first";
+    hold(ParentalGate::kHold, ParentalGate::kHoldSeconds + 0.1);
+    EXPECT_EQ(host->count("showMoreGame"), 1);
+    answer(MyDialog::kOk);  // the "more games" panel
+    runUntil(now() + 1.0);
     home->second(nullptr);
     game().step();
     ASSERT_NE(dialog(), nullptr);

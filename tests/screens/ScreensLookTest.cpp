@@ -6,6 +6,7 @@
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
+#include "common/ParentalGate.h"
 #include "pixels/Image.h"
 #include "support/ScreenTest.h"
 
@@ -86,6 +87,23 @@ TEST_F(ScreensLook, TheHomeScreenAfterItsEntrance) {
     EXPECT_GT(face.g, face.r) << "a mint play button";
     Rgb cookie = atNode(home->findDescendant("food0"));
     EXPECT_GT(cookie.r, cookie.b + 40) << "a baked cookie";
+}
+
+TEST_F(ScreensLook, TheGrownUpGateWithItsRingHalfFilled) {
+    HomeLayer* home = HomeLayer::create();
+    runUntil(runFirst(home) + 5.0);
+    tap("btn_privacy");
+    const Vec2 hold = pointOf(ParentalGate::kHold);
+    game().touchDown(hold);
+    step(1.5);
+    shoot("home-gate");
+    game().touchUp(hold);  // let go early: the gate closes
+    Rgb star = at(hold.x + 60, hold.y);
+    EXPECT_GT(star.r, star.b + 60) << "a yellow star button";
+    Rgb top = at(320, 480 + 5 + ParentalGate::kRingRadius);
+    EXPECT_GT(top.r, top.b + 60) << "the ring's first dot is filled (orange)";
+    Rgb last = at(320 - 0.26f * ParentalGate::kRingRadius, 485 + 0.966f * ParentalGate::kRingRadius);
+    EXPECT_GT(last.b + 20, last.r) << "the ring's last dot is still pale";
 }
 
 TEST_F(ScreensLook, TheChoiceScreenWithItsThreeCards) {

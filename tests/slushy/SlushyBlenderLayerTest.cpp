@@ -25,7 +25,7 @@ const char* const kContainers[] = {"ice", "fruit", "cola", "water", "colorBottle
 
 class SlushyBlenderTest : public testkit::ScreenTest {
 protected:
-    SlushyBlenderTest() : testkit::ScreenTest(true) {}
+    SlushyBlenderTest() : testkit::ScreenTest(false) {}
     void TearDown() override {
         InputQueue::instance().setAccelerometerEnabled(false);
         testkit::ScreenTest::TearDown();
@@ -107,9 +107,24 @@ TEST_F(SlushyBlenderTest, EachFlavourGroupBringsItsContainersThenTheLid) {
     }
 }
 
-// Disabled: in this run the ice cubes of a fruit flavour leave the glass (an open fault, see the report).
-TEST_F(SlushyBlenderTest, DISABLED_PiecesStayInTheGlassAndOnlyPouredFruitPassesThroughFruit) {
+TEST_F(SlushyBlenderTest, PiecesStayInTheGlassAndOnlyPouredFruitPassesThroughFruit) {
     openWith("strawberry");
+    step(2.0);
+    Node* bowl = waitingContainer();
+    ASSERT_NE(bowl, nullptr);
+    ASSERT_EQ(bowl->getName(), "ice");
+    drag(worldCentre(bowl), worldCentre(node("limit")), 10);
+    step(0.5);
+    tap(worldCentre(bowl));
+    step(0.5);
+    // The tipped bowl's own chain keeps holding only what is still in a bowl.
+    PhysicsBody* chain = nullptr;
+    for (Node* child : bowl->getChildren())
+        if (PhysicsBody* body = PhysicsBody::getBody(child); body && !body->isDynamic()) chain = body;
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->getCategoryBitmask(), SlushyBlenderLayer::kInBowlMask);
+    for (Node* cube : piecesInGlass())
+        EXPECT_FALSE(PhysicsBody::shouldCollide(*chain, *PhysicsBody::getBody(cube)));
     pourAll();
     std::vector<Node*> pieces = piecesInGlass();
     std::vector<PhysicsBody*> ice, fruit;

@@ -143,3 +143,15 @@ TEST_F(SlushyChoose, APickSendsTheOtherCupsOffByTheirSideAndLiftsTheChosenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SlushyChoose, AScreenClosedDuringTheFlightsGivesInputBack) {
+    step(1.0);  // cups still flying, input off
+    EXPECT_FALSE(inputOn());
+    show(nullptr);
+    step(0.5);
+    EXPECT_TRUE(inputOn());
+}
+
+}  // namespace

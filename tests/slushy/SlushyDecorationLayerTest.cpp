@@ -141,12 +141,12 @@ TEST_F(SlushyDecorationTest, StrawAndPatternAreSinglePlacesKeptInTheDataWithThei
     EXPECT_EQ(placed[0].get(), straw);
     placed.clear();
     EXPECT_EQ(straw->getReferenceCount(), strawRefs + 1);
-    EXPECT_EQ(straw->getPosition(), Vec2(96, 190)) << "straw 1's own place";
+    EXPECT_EQ(straw->getPosition(), Vec2(96, 215)) << "straw 1's own place";
     EXPECT_EQ(countOfType<Sprite>(node("strawUILayer")), 0) << "the flying straw is gone";
 
     chooseItem(5);  // a second straw takes the first one's place in the cup and in the map
     step(1.5);
-    EXPECT_EQ(straw->getPosition(), Vec2(104, 190));
+    EXPECT_EQ(straw->getPosition(), Vec2(104, 215));
     EXPECT_EQ(SlushyFoodData::getDecoration("straw").size(), 1u);
     EXPECT_EQ(straw->getReferenceCount(), strawRefs + 1);
     EXPECT_NE(dynamic_cast<Sprite*>(straw)->getTexture()->getPath().find("straw/straw4.png"),

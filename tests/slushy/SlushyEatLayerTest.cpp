@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
     RefPtr<Sprite> straw(Sprite::create("Slushy/PNG/6/straw/straw3.png"));
-    straw->setPosition(Vec2(104, 190));
+    straw->setPosition(Vec2(104, 215));
     RefPtr<Sprite> pattern(Sprite::create("Slushy/PNG/6/decorative pattern/2.png"));
     pattern->setPosition(Vec2(100, 130));
     pattern->setScale(0.9f);
@@ -86,15 +86,15 @@ TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
     }
     auto* shownStraw = dynamic_cast<Sprite*>(node("strawDec"));
     EXPECT_NE(shownStraw->getTexture()->getPath().find("straw/straw3.png"), std::string::npos);
-    EXPECT_EQ(shownStraw->getPosition(), Vec2(104, 190));
+    EXPECT_EQ(shownStraw->getPosition(), Vec2(104, 215));
     auto* shownPattern = dynamic_cast<Sprite*>(node("cupDec"));
     EXPECT_TRUE(shownPattern->isVisible());
     EXPECT_FLOAT_EQ(shownPattern->getScale(), 0.9f);
     EXPECT_NE(shownPattern->getTexture()->getPath().find("decorative pattern/2.png"), std::string::npos);
-    EXPECT_GT(node("cupDown")->getScale(), 1.5f) << "it lands from bigger";
+    EXPECT_GT(node("cupDown")->getScale(), 1.0f) << "it lands from bigger";
 
     untilCupIn();
-    EXPECT_FLOAT_EQ(node("cupDown")->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(node("cupDown")->getScale(), 1.0f);
     EXPECT_TRUE(node("cup_shadow")->isVisible());
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
 }
@@ -118,26 +118,22 @@ TEST_F(SlushyEatTest, WithNoStrawChosenTheLayoutStrawStaysAndDrinkingStillWorks)
     EXPECT_TRUE(node("btn_next")->isVisible());
 }
 
-TEST_F(SlushyEatTest, DrinkingPausesWhenTheFingerLiftsAndTwoHalvesFinishTheDrink) {
+TEST_F(SlushyEatTest, HalfTheTimeLeavesHalfTheDrinkLiftingPausesAndTheOtherHalfFinishesIt) {
     saveDrink();
     start();
     untilCupIn();
     hold(straw(), 200.0 / 30.0);
-    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 2.0f);
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 1.0f);
     EXPECT_FALSE(eat->getDrinks()[0]->isMoving());
     step(2.0);
-    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 2.0f) << "lifting pauses";
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f, 1.0f) << "lifting pauses";
     EXPECT_EQ(effectTimes("sound/slushy/slurp.mp3").size(), 1u);
+    EXPECT_FALSE(node("btn_next")->isVisible());
 
-    // Quick lifts neither restart nor speed up the drinks.
-    for (int i = 0; i < 3; ++i) hold(straw(), 0.5);
-    for (float fallen : drunk()) EXPECT_NEAR(fallen, 200.0f + 3 * 0.5f * 30.0f, 3.0f);
-    hold(straw(), 200.0 / 30.0 - 1.5 - 0.1);
-    EXPECT_FALSE(eat->isEaten());
-    hold(straw(), 0.2);
+    hold(straw(), 200.0 / 30.0);
     EXPECT_TRUE(eat->isEaten());
     for (const auto& drink : eat->getDrinks()) {
-        EXPECT_TRUE(drink->isEnded());
+        EXPECT_TRUE(drink->isEnded()) << "both end together";
         EXPECT_FALSE(drink->getSrcSprite()->isVisible());
     }
     step(1.0);
@@ -147,6 +143,18 @@ TEST_F(SlushyEatTest, DrinkingPausesWhenTheFingerLiftsAndTwoHalvesFinishTheDrink
     const float bottom = drunk()[1];
     hold(straw(), 1.0);
     EXPECT_FLOAT_EQ(drunk()[1], bottom) << "nothing left to drink";
+}
+
+TEST_F(SlushyEatTest, QuickLiftsNeitherRestartNorSpeedUpTheDrinks) {
+    saveDrink();
+    start();
+    untilCupIn();
+    for (int i = 0; i < 4; ++i) hold(straw(), 0.5);
+    for (float fallen : drunk()) EXPECT_NEAR(fallen, 4 * 0.5f * 30.0f, 1.0f);
+    hold(straw(), (400.0 - 60.0) / 30.0 - 0.1);
+    EXPECT_FALSE(eat->isEaten());
+    hold(straw(), 0.2);
+    EXPECT_TRUE(eat->isEaten());
 }
 
 TEST_F(SlushyEatTest, EatAgainStartsAFreshDrinkAndBackReturnsToTheScreenBelow) {

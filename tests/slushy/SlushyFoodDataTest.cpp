@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataRegistry.h"
 #include "common/FilePathUtil.h"
 #include "engine.h"
 #include "slushy/SlushyFoodData.h"
@@ -211,4 +212,18 @@ TEST_F(SlushyData, ADecorationHeldOnlyByTheMapLivesUntilItsCategoryGoes) {
     EXPECT_EQ(Ref::liveCount(), before + 1);
     SlushyFoodData::eraseDecoration("cup");
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(SlushyData, TheFlavourIsADevelopmentKeyAndEveryChangeIsReported) {
+    std::vector<std::string> reports;
+    setDataChangeObserver([&](const std::string& cls, const std::string& key, const std::string& value) {
+        reports.push_back(cls + " " + key + " " + value);
+    });
+    EXPECT_EQ(setDataKey("slushy.flavor", "kiwi"), DataKeyResult::Set);
+    EXPECT_EQ(SlushyFoodData::getFlavor(), "kiwi");
+    EXPECT_EQ(setDataKey("slushy.flavor", "banana"), DataKeyResult::BadValue);  // not a flavour of the row
+    EXPECT_EQ(SlushyFoodData::getFlavor(), "kiwi");
+    SlushyFoodData::setFlavor("Grape");  // the game itself stores any name
+    setDataChangeObserver(nullptr);
+    EXPECT_EQ(reports, (Paths{"SlushyFoodData flavor kiwi", "SlushyFoodData flavor Grape"}));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,19 @@ inline std::vector<std::string> musicPlayed() {
 }
 
 inline std::size_t callCount(engine::AudioCall::Op op) { return recorder()->getCalls(op).size(); }
+
+// The looping effects started and not stopped yet.
+inline std::vector<std::string> loopingNow() {
+    std::map<int, std::string> playing;
+    for (const engine::AudioCall& call : recorder()->getCalls()) {
+        if (call.op == engine::AudioCall::Op::PlayEffect && call.loop && call.id != -1)
+            playing[call.id] = call.path;
+        if (call.op == engine::AudioCall::Op::StopEffect) playing.erase(call.id);
+        if (call.op == engine::AudioCall::Op::StopAllEffects) playing.clear();
+    }
+    std::vector<std::string> paths;
+    for (const auto& [id, path] : playing) paths.push_back(path);
+    return paths;
+}
 
 }  // namespace testkit

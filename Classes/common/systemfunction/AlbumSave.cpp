@@ -1,8 +1,10 @@
-// Saving a picture into the photo album: a folder of the game's name under the host's storage
-// folder, one JPEG per save named by the save time, and the gallery told about it.
+// Saving a picture into the photo album: the host's album folder (on the desktop the user's
+// pictures folder, "Splashmoor/"), one JPEG per save named by the save time, and the gallery
+// told about it.
 #include <string>
 
 #include "common/FileUtility.h"
+#include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/STSystemFunction.h"
 #include "engine.h"
 
@@ -13,7 +15,7 @@ void STSystemFunction::saveToAlbum(engine::Image* image, const std::function<voi
     if (!image || image->isEmpty()) {
         engine::log("album: there is no picture to save");
     } else {
-        const std::string folder = getSDCardPath() + "/" + folderName;
+        const std::string folder = HostServices::current().getAlbumPath(folderName);
         if (!FileUtility::createDirectory(folder)) {
             engine::log("album: cannot make the folder \"%s\"", folder.c_str());
         } else {

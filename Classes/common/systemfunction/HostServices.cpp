@@ -1,6 +1,9 @@
 #include "common/systemfunction/HostServices.h"
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,12 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/RuntimePermission/RuntimePermissionManager.h"
 #include "core/Log.h"
-#include "stage/Director.h"
 #include "scene/Scheduler.h"
+#include "stage/Director.h"
 
 namespace {
 
@@ -78,7 +82,64 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A program of that name in a folder of PATH ("" when none).
+std::string findProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path && *path ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        if (folder.empty()) continue;
+        const std::string candidate = folder + "/" + name;
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+std::vector<char*> argvOf(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs a program to its end and gives its standard output ("" when it cannot run or fails).
+std::string readProgram(const std::vector<std::string>& args) {
+    const std::string program = findProgram(args.at(0));
+    if (program.empty()) return "";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    std::vector<char*> argv = argvOf(args);
+    const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string out;
+    if (started == 0) {
+        char buffer[512];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
+    }
+    close(pipeFds[0]);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
 }  // namespace
+
+std::string HostServices::getAlbumPath(const std::string& folderName) {
+    return getSDCardPath() + "/" + folderName;
+}
 
 HostServices& HostServices::current() {
     auto& host = installedHost();
@@ -112,9 +173,46 @@ DesktopHost::DesktopHost(std::string dataFolder)
 
 void DesktopHost::cacheMoreGame() { notify("cacheMoreGame", ""); }
 
-void DesktopHost::showMoreGame() {
-    notify("showMoreGame", "");
-    engine::log("host: the cross-promotion page would open here");
+// The game shows its own "more games" panel; the desktop has no page to open.
+void DesktopHost::showMoreGame() { notify("showMoreGame", ""); }
+
+bool DesktopHost::launch(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
+    const std::string program = findProgram(args[0]);
+    if (program.empty()) return false;
+    pid_t pid = 0;
+    std::vector<char*> argv = argvOf(args);
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // The browser or mail program outlives the request; its exit is collected aside.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+std::string DesktopHost::userPicturesFolder() {
+    // Set in the environment, it wins over the user's folder file (as xdg-user-dir does).
+    if (const char* set = std::getenv("XDG_PICTURES_DIR"); set && *set == '/') return set;
+    std::string folder = readProgram({"xdg-user-dir", "PICTURES"});
+    if (!folder.empty() && folder[0] == '/') return folder;
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) + "/Pictures" : std::string();
+}
+
+std::string DesktopHost::defaultAlbumFolder() {
+    const std::string pictures = userPicturesFolder();
+    return pictures.empty() ? std::string() : pictures + "/Splashmoor";
+}
+
+std::string DesktopHost::getAlbumPath(const std::string& folderName) {
+    notify("getAlbumPath", folderName);
+    if (_pictures.empty()) _pictures = userPicturesFolder();
+    // Without a home there is no pictures folder: the game's own data folder keeps the photos.
+    const std::string album =
+        _pictures.empty() ? getSDCardPath() + "/" + folderName : _pictures + "/Splashmoor";
+    if (!makeFolders(album)) engine::log("host: cannot make the album folder %s", album.c_str());
+    return album;
 }
 
 std::string DesktopHost::getSDCardPath() {
@@ -131,6 +229,12 @@ void DesktopHost::refreshDCIM(const std::string& path) {
 void DesktopHost::sendEmailAndFilePic(const std::string& title, const std::string& text,
                                       const std::string& picturePath) {
     notify("sendEmailAndFilePic", title + " " + picturePath);
+    // The user's own mail program, when there is one, composes the mail with the picture.
+    if (std::ifstream(picturePath).good() &&
+        _launch({"xdg-email", "--subject", title, "--body", text, "--attach", picturePath})) {
+        engine::log("host: mail handed to the mail program with %s", picturePath.c_str());
+        return;
+    }
     std::ifstream in(picturePath, std::ios::binary);
     if (!in) {
         engine::log("host: mail not written, cannot read the picture %s", picturePath.c_str());
@@ -188,7 +292,8 @@ void DesktopHost::requestRuntimePermissions(int requestCode, int permissions) {
 
 void DesktopHost::openUrl(const std::string& url) {
     notify("openUrl", url);
-    engine::log("host: the web page %s would open in the browser", url.c_str());
+    if (!_launch({"xdg-open", url}))
+        engine::log("host: no browser to open %s (xdg-open is missing)", url.c_str());
 }
 
 bool DesktopHost::displayMetrics(float& widthPixels, float& heightPixels, float& dpi) {
