@@ -84,6 +84,7 @@ double scenePixels(const std::vector<SpriteSpec>& specs, int size) {
 // ---- ours: 200 sprites, rotated, scaled, alpha-blended, bilinear ------------------------------
 
 void BM_Sprites200_Ours(benchmark::State& state) {
+    // (drawn straight into a target outside a frame: always on the calling thread)
     auto rgba = spritePicture(128, 0x3050E0);
     RefPtr<Texture2D> tex = makeTexture(rgba, 128, 128);
     tex->release();
@@ -317,6 +318,7 @@ void BM_TypicalScreen(benchmark::State& state) {
     const float scale = float(state.range(0));
     TypicalScreen screen = makeTypicalScreen();
     Renderer renderer;
+    renderer.setThreadCount(int(state.range(1)));
     const Size frame(kW * scale, kH * scale);
     const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
     for (auto _ : state) {
@@ -334,7 +336,10 @@ void BM_TypicalScreen(benchmark::State& state) {
         double(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     PoolManager::instance().drain();
 }
-BENCHMARK(BM_TypicalScreen)->Arg(1)->Arg(2)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypicalScreen)
+    ->ArgsProduct({{1, 2}, {1, 4}})
+    ->ArgNames({"scale", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- a screenshot: the typical screen at 640 x 960 read back and encoded as PNG -------------
 

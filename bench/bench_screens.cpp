@@ -47,8 +47,9 @@ double percentile(std::vector<double> v, double p) {
 struct Screen {
     const char* name;
     std::function<Node*()> make;
-    float settle;                               // seconds played untimed first
-    std::function<void(Headless&, int)> input;  // per timed frame, or null
+    float settle;                          // seconds played untimed first
+    std::function<void(Headless&)> setup;  // then this, untimed (or null)
+    int frames = 40;                       // frames timed
 };
 
 void playScreen(benchmark::State& state, const Screen& screen) {
@@ -70,9 +71,9 @@ void playScreen(benchmark::State& state, const Screen& screen) {
             scene->addChild(screen.make());
             Director::getInstance()->runWithScene(scene);
             harness.advance(screen.settle);
+            if (screen.setup) screen.setup(harness);
             state.ResumeTiming();
-            for (int i = 0; i < 40; ++i) {
-                if (screen.input) screen.input(harness, i);
+            for (int i = 0; i < screen.frames; ++i) {
                 const double w0 = wallSeconds(), c0 = threadSeconds();
                 harness.step();
                 wall.push_back(wallSeconds() - w0);
@@ -100,18 +101,44 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 void BM_ScreenLoading(benchmark::State& state) {
-    playScreen(state, {"loading", [] { return LoadingLayer::create(); }, 3.0f, nullptr});
+    playScreen(state, {"loading", [] { return LoadingLayer::create(); }, 3.0f, nullptr, 40});
 }
 BENCHMARK(BM_ScreenLoading)->Apply(sizes);
 
 void BM_ScreenHome(benchmark::State& state) {
-    playScreen(state, {"home", [] { return HomeLayer::create(); }, 4.0f, nullptr});
+    playScreen(state, {"home", [] { return HomeLayer::create(); }, 4.0f, nullptr, 40});
 }
 BENCHMARK(BM_ScreenHome)->Apply(sizes);
 
 void BM_ScreenFoodChoiceIdle(benchmark::State& state) {
-    playScreen(state, {"food choice", [] { return ChooseLayer::create(); }, 4.0f, nullptr});
+    playScreen(state, {"food choice", [] { return ChooseLayer::create(); }, 4.0f, nullptr, 40});
 }
 BENCHMARK(BM_ScreenFoodChoiceIdle)->Apply(sizes);
+
+// The cookie card picked: timed from the burst of confetti on (0.9 s after the tap).
+void BM_ScreenFoodChoicePickBurst(benchmark::State& state) {
+    playScreen(state, {"food choice, pick", [] { return ChooseLayer::create(); }, 4.0f,
+                       [](Headless& h) {
+                           Node* card = h.runningScene()->findDescendant("Cookie");
+                           if (!card) return;
+                           h.tap(card->convertToWorldSpaceAR(Vec2::ZERO));
+                           h.advance(0.85f);
+                       },
+                       40});
+}
+BENCHMARK(BM_ScreenFoodChoicePickBurst)->Apply(sizes);
+
+// The page turn from the loading screen to the home screen (the home screen built untimed).
+void BM_ScreenPageTurnToHome(benchmark::State& state) {
+    playScreen(state,
+               {"page turn to home", [] { return LoadingLayer::create(); }, 3.0f,
+                [](Headless& h) {
+                    Scene* scene = Scene::create();
+                    scene->addChild(HomeLayer::create());
+                    Director::getInstance()->replaceScene(TransitionPageTurn::create(1.2f, scene, false));
+                },
+                80});
+}
+BENCHMARK(BM_ScreenPageTurnToHome)->Apply(sizes);
 
 }  // namespace

@@ -941,7 +941,7 @@ Renderer* Renderer::getShared() {
     return shared;
 }
 
-// The frame's draws on the screen, kept until the bands draw them.
+// The frame's draws on the current target, kept until the bands draw them.
 struct Renderer::Recording {
     struct Command {
         enum class Kind : uint8_t {
@@ -976,7 +976,10 @@ struct Renderer::Recording {
 
     WorkerPool pool;
     std::vector<Command> commands;
-    std::vector<Band> bands;
+    // The bands of each target pushed during the frame (the screen first); kept between frames
+    // for their scratch rows.
+    std::vector<std::vector<Band>> levels;
+    std::size_t depth = 0;
     std::vector<Ref*> retained;  // textures and programs of recorded draws
 };
 
@@ -1043,7 +1046,23 @@ uint32_t Renderer::modulateColor(const Color3B& c, uint8_t opacity) {
 }
 
 bool Renderer::recording() const {
-    return _rec && _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
+    return _rec && _inFrame && _rec->depth > 0 && _rec->depth == _stack.size() - _frameDepth;
+}
+
+void Renderer::openBands(RenderTarget* target) {
+    Recording& rec = *_rec;
+    if (rec.depth == rec.levels.size()) rec.levels.emplace_back();
+    std::vector<Recording::Band>& bands = rec.levels[rec.depth++];
+    // Twice as many bands as threads, so a busy band does not leave the others waiting.
+    const int h = target->getHeight(), count = std::min(h, 2 * _threads);
+    bands.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Recording::Band& b = bands[std::size_t(i)];
+        b.y0 = int(int64_t(h) * i / count);
+        b.y1 = int(int64_t(h) * (i + 1) / count);
+        b.state = TargetState();
+        b.state.target = target;
+    }
 }
 
 bool Renderer::beginFrame(const Size& framePixels) {
@@ -1059,20 +1078,15 @@ bool Renderer::beginFrame(const Size& framePixels) {
     }
     resetStats();
     _frameDepth = _stack.size();
-    pushTarget(_screen);
     if (_threads > 1) {
         if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
-        // Twice as many bands as threads, so a busy band does not leave the others waiting.
-        const int count = std::min(h, 2 * _threads);
-        _rec->bands.resize(std::size_t(count));
-        for (int i = 0; i < count; ++i) {
-            Recording::Band& b = _rec->bands[std::size_t(i)];
-            b.y0 = int(int64_t(h) * i / count);
-            b.y1 = int(int64_t(h) * (i + 1) / count);
-            b.state = TargetState();
-            b.state.target = _screen;
-        }
-        _inFrame = true;
+        _rec->depth = 0;
+    } else {
+        _rec.reset();
+    }
+    _inFrame = true;
+    pushTarget(_screen);
+    if (_rec) {
         gRecordingFrame = this;
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLEAR;
@@ -1081,8 +1095,6 @@ bool Renderer::beginFrame(const Size& framePixels) {
         c.kind = Recording::Command::Kind::CLEAR_STENCIL;
         _rec->commands.push_back(c);
     } else {
-        _rec.reset();
-        _inFrame = true;
         _screen->clear(_clearColor);
         _screen->clearStencil(0);
     }
@@ -1098,16 +1110,18 @@ void Renderer::endFrame() {
 void Renderer::flush() {
     if (!_rec || _rec->commands.empty()) return;
     Recording& rec = *_rec;
-    rec.pool.run(int(rec.bands.size()), [&rec](int i) {
-        Recording::Band& b = rec.bands[std::size_t(i)];
+    // Commands are only ever pending for the top target: pushing and popping flush first.
+    std::vector<Recording::Band>& bands = rec.levels[rec.depth - 1];
+    rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
+        Recording::Band& b = bands[std::size_t(i)];
         b.pixels = 0;
         for (const auto& c : rec.commands) rec.replay(b, c);
     });
-    for (const auto& b : rec.bands) _stats.pixels += b.pixels;
+    for (const auto& b : bands) _stats.pixels += b.pixels;
     rec.commands.clear();
     for (Ref* r : rec.retained) r->release();
     rec.retained.clear();
-    if (_screen) _screen->getTexture()->touch();
+    bands.front().state.target->getTexture()->touch();
 }
 
 Image* Renderer::captureFrame() {
@@ -1126,6 +1140,7 @@ void Renderer::pushTarget(RenderTarget* target) {
     TargetState s;
     s.target = target;
     _stack.push_back(std::move(s));
+    if (_rec && _inFrame) openBands(target);
 }
 
 void Renderer::popTarget() {
@@ -1133,6 +1148,7 @@ void Renderer::popTarget() {
     // Unbalanced clipping levels are closed so the stencil is left clean.
     while (_stack.back().clipDepth > 0) endClip();
     flush();
+    if (_rec && _inFrame && _rec->depth > 0 && _stack.size() > _frameDepth) --_rec->depth;
     TargetState& s = _stack.back();
     RenderTarget* t = s.target;
     t->getTexture()->touch();

@@ -4,9 +4,9 @@
 // Everything is premultiplied RGBA8. Target pixel coordinates have y growing upwards with row 0
 // at the bottom; pixel (x, y) covers [x, x+1) × [y, y+1) and is drawn when its centre is inside
 // the shape. Draws are immediate (when a draw call returns, its pixels are in the target), except
-// on the frame's screen target with more than one thread: there the frame's draws are recorded
-// and replayed over horizontal bands of rows by a small pool of workers when the frame ends, when
-// another target is pushed, or on flush(); the pixels are the same as on one thread.
+// during a frame with more than one thread: there the draws on each target are recorded and
+// replayed over horizontal bands of rows by a small pool of workers when the target is popped,
+// when another target is pushed, or on flush(); the pixels are the same as on one thread.
 #pragma once
 
 #include <array>
@@ -160,6 +160,8 @@ private:
     static void closeClip(TargetState& s, bool pixels);
     // A prepared draw: drawn now, or recorded for the bands.
     void submit(RasterAccess& d, const Vec2* poly, int corners);
+    // Bands for a target pushed during a recorded frame.
+    void openBands(RenderTarget* target);
     // True while draws on the current target are recorded for the bands.
     bool recording() const;
     struct Recording;  // the recorded draws, the bands and the worker pool

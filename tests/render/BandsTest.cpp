@@ -1,6 +1,6 @@
 // Drawing in bands on several threads gives the pixels of one thread: a scene of every kind of
 // draw (scaled and turned pictures, nested and inverted clips, triangles, a render target drawn
-// into in the middle of the frame), and the shell screens as the game draws them.
+// into in the middle of the frame), and the shell screens and a page turn as the game draws them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +128,15 @@ TEST(Bands, ATargetChangedInTheMiddleOfTheFrameShowsEachState) {
         other.drawQuad(d, Rect(0, 0, 16, 16), AffineTransform::IDENTITY);
         other.popTarget();
         renderer.drawQuad(show, Rect(0, 0, 16, 16), AffineTransform{1.5f, 0, 0, 1.5f, 24, 14});
+        // And drawn into by the frame's own renderer, inside a clip on the screen.
+        renderer.beginClipStencil(1.0f, true);
+        renderer.drawQuad(d, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, 2, 20});
+        renderer.beginClipContent();
+        renderer.pushTarget(canvas);
+        renderer.drawQuad(d, Rect(0, 0, 16, 16), AffineTransform{2, 0, 0, 0.5f, -8, 3});
+        renderer.popTarget();
+        renderer.drawQuad(show, Rect(0, 0, 16, 16), AffineTransform{2, 0, 0, 1.2f, 0, 19});
+        renderer.endClip();
         renderer.endFrame();
         const auto got = pixelsOf(renderer.getScreenTarget());
         if (threads == 1)
@@ -180,6 +189,14 @@ TEST_F(BandsOnScreens, TheShellScreensAreTheSameOnOneAndFourThreads) {
         SCOPED_TRACE("food choice");
         const double t0 = show(ChooseLayer::create());
         runUntil(t0 + 3.2);
+        expectSameOnFourThreads();
+    }
+    {
+        SCOPED_TRACE("page turn");  // both pages, the old one turned
+        Scene* scene = Scene::create();
+        scene->addChild(HomeLayer::create());
+        director()->replaceScene(TransitionPageTurn::create(1.2f, scene, false));
+        step(0.5);
         expectSameOnFourThreads();
     }
 }
