@@ -80,6 +80,14 @@ std::unique_ptr<Game> bottleOverIceCream() {
     return game;
 }
 
+// The same screen standing still with the bottle over it: what every decorating frame costs.
+void BM_IcecreamDecorationStill(benchmark::State& state) {
+    auto game = bottleOverIceCream();
+    measure(state, *game, 60, nullptr);
+    IcecreamFoodData::setFlavor("vanilla");
+}
+BENCHMARK(BM_IcecreamDecorationStill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
 // `before` frames of the stroke are painted untimed, then `frames` frames are timed.
 void BM_IcecreamDecorationSyrupPainting(benchmark::State& state, int before, int frames) {
     auto game = bottleOverIceCream();

@@ -213,6 +213,39 @@ void BM_Memcpy2_4MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy2_4MB)->Unit(benchmark::kMicrosecond);
 
+// ---- a full-screen opaque picture scaled to the frame ------------------------------------------
+
+// The 640 x 960 background bilinearly scaled to the frame: range(0) the frame (0: 1280 x 1920,
+// 1: 1536 x 2048), range(1) 1 for the per-pixel reference sampling, 0 for the separable one.
+void BM_ScaledBackground(benchmark::State& state) {
+    const int fw = state.range(0) ? 1536 : 1280, fh = state.range(0) ? 2048 : 1920;
+    std::vector<uint8_t> rgba(std::size_t(kW) * kH * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
+    RefPtr<Texture2D> tex = makeTexture(rgba, kW, kH);
+    tex->release();
+    Renderer renderer;
+    renderer.setPerPixelScaling(state.range(1) != 0);
+    RefPtr<RenderTarget> target = RenderTarget::create(fw, fh);
+    renderer.pushTarget(target);
+    DrawParams p;
+    p.texture = tex;
+    p.filter = DrawParams::Filter::BILINEAR;
+    const AffineTransform m{float(fw) / kW, 0, 0, -float(fh) / kH, 0, float(fh)};
+    for (auto _ : state) {
+        renderer.drawQuad(p, Rect(0, 0, kW, kH), m);
+        benchmark::DoNotOptimize(target->pixels());
+        benchmark::ClobberMemory();
+    }
+    renderer.popTarget();
+    state.counters["ns_per_px"] =
+        benchmark::Counter(double(state.iterations()) * fw * fh * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScaledBackground)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"frame", "per_pixel"})
+    ->Unit(benchmark::kMillisecond);
+
 // ---- a typical screen ------------------------------------------------------------------------
 
 struct TypicalScreen {
@@ -302,6 +335,23 @@ void BM_TypicalScreen(benchmark::State& state) {
     PoolManager::instance().drain();
 }
 BENCHMARK(BM_TypicalScreen)->Arg(1)->Arg(2)->ArgNames({"scale"})->Unit(benchmark::kMillisecond);
+
+// ---- a screenshot: the typical screen at 640 x 960 read back and encoded as PNG -------------
+
+void BM_ScreenshotPng(benchmark::State& state) {
+    TypicalScreen screen = makeTypicalScreen();
+    Renderer renderer;
+    Director::drawFrame(renderer, screen.root, AffineTransform::IDENTITY, Size(kW, kH));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Image* shot = renderer.captureFrame();
+        bytes = shot->encodePNG(false).size();
+        PoolManager::instance().drain();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond);
 
 // ---- the eaten-share measurement ----------------------------------------------------------
 

@@ -35,8 +35,6 @@ constexpr const char* kHome = "HomeLayer";
 constexpr const char* kLoading = "LoadingLayer";
 // Tries at going home before the step fails (a back key during a transition is not taken).
 constexpr int kHomeTries = 4;
-// Memory is sampled this often (inputs).
-constexpr long kMemoryEvery = 100;
 
 long residentKiB() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -199,6 +197,8 @@ bool Monkey::goHome() {
         _failure += " (go-home step " + std::to_string(_homeSteps) + ")";
         return false;
     }
+    // Memory is compared at home, where every run comes back to with the recipes' pictures let go.
+    _memory.push_back(residentKiB());
     return answerExitQuestion();
 }
 
@@ -217,16 +217,14 @@ int Monkey::run() {
                      _options.inputs);
         _line = 2;
     }
-    _memory.push_back(residentKiB());
     const long every = _options.goHomeEvery > 0 ? _options.goHomeEvery : 400;
     for (_inputs = 0; _inputs < _options.inputs;) {
         if (!answerExitQuestion() || !randomInput()) return 1;
+        _trace.clearSounds();  // random play never asks what was heard
         ++_inputs;
-        if (_inputs % kMemoryEvery == 0) _memory.push_back(residentKiB());
         if (_inputs % every == 0 && !goHome()) return 1;
     }
     if (_inputs % every != 0 && !goHome()) return 1;
-    _memory.push_back(residentKiB());
     return 0;
 }
 
@@ -241,8 +239,8 @@ std::string Monkey::summary() const {
     const double first = n ? mean(0) : 0, last = n ? mean(n - tenth) : 0;
     return "monkey: " + std::to_string(_inputs) + " inputs, " + std::to_string(_homeSteps) +
            " go-home steps, home reached at each;" +
-           format(" resident memory %.1f MiB in the first tenth, %.1f MiB in the last (%+.1f %%)", first,
-                  last, first > 0 ? (last - first) / first * 100 : 0);
+           format(" resident memory at home %.1f MiB in the first tenth, %.1f MiB in the last (%+.1f %%)",
+                  first, last, first > 0 ? (last - first) / first * 100 : 0);
 }
 
 int runMonkeyHeadless(engine::Application& app, const engine::DesktopOptions& options,

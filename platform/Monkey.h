@@ -39,9 +39,9 @@ public:
 
     long inputsPlayed() const { return _inputs; }
     int homeSteps() const { return _homeSteps; }
-    // Resident memory in KiB, sampled every hundred inputs.
+    // Resident memory in KiB, sampled on the home screen at each go-home step.
     const std::vector<long>& memorySamples() const { return _memory; }
-    // One line: inputs, go-home steps, memory of the first and last tenth of the run.
+    // One line: inputs, go-home steps, memory at home in the first and last tenth of the run.
     std::string summary() const;
 
 private:

@@ -54,6 +54,8 @@ public:
 
     // Effects and music started so far, in order.
     const std::vector<std::string>& sounds() const { return _sounds; }
+    // Forgets them (a long random play that never asks keeps its memory flat).
+    void clearSounds() { _sounds.clear(); }
 
     // The scene on screen: the running one, or the one coming in during a transition.
     static engine::Scene* currentScene();

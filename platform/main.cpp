@@ -38,6 +38,7 @@ void usage(std::FILE* out) {
         "  --writable DIR    folder for saved files (default under the user's data folder)\n"
         "  --res DIR         content folder (default: beside the game, installed or in the build)\n"
         "  --frames N        run N frames, then exit\n"
+        "  --threads N       threads drawing each frame (default: the cores, at most 8)\n"
         "  --screen NAME     open a screen of the development screen list directly\n"
         "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
@@ -215,6 +216,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.frames = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--threads") {
+            if (!parseUnsigned(value, 64, &n) || n == 0) {
+                std::fprintf(stderr, "splashmoor: --threads needs a number from 1 to 64\n");
+                return 2;
+            }
+            engine::Renderer::setDefaultThreadCount(static_cast<int>(n));
             ++i;
         } else {
             std::fprintf(stderr, "splashmoor: unknown option %s\n", arg.c_str());

@@ -1,5 +1,8 @@
 #include "slushy/SlushyFallLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/ActionHelper.h"
 #include "common/FrameStatus.h"
 #include "common/MainScene.h"
@@ -20,6 +23,47 @@ void playFlyIn() { SoundPlayer::getInstance()->playEffect(BaseMakeLayer::kFlyInS
 Vec2 centreOf(Node* node) {
     const Size size = node->getContentSize();
     return Vec2(size.width / 2, size.height / 2);
+}
+
+bool unturned(Sprite* sprite) {
+    return sprite->getRotation() == 0 && sprite->getScaleX() == 1 && sprite->getScaleY() == 1 &&
+           !sprite->isFlippedX() && !sprite->isFlippedY();
+}
+
+// A sprite showing its whole picture, unturned and unscaled: the kind whose drawn part can be cut.
+bool plainPicture(Sprite* sprite) {
+    Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
+    if (!texture) return false;
+    const Size full = texture->getContentSize();
+    return sprite->getTextureRect().equals(Rect(0, 0, full.width, full.height)) &&
+           sprite->getContentSize() == full && unturned(sprite);
+}
+
+// Where an unturned, unscaled sprite's whole picture lies in its parent's space.
+Rect wholeBox(Sprite* sprite) {
+    const Size full = sprite->getTexture()->getContentSize();
+    const Vec2 corner = sprite->getPosition() - Vec2(sprite->getAnchorPoint().x * full.width,
+                                                     sprite->getAnchorPoint().y * full.height);
+    return Rect(corner, full);
+}
+
+// The sprite draws only the whole texels of its picture inside `box` (in its parent's space, as
+// if unturned); the rest of the picture stays where it was, undrawn.
+void drawOnlyInside(Sprite* sprite, const Rect& box) {
+    Texture2D* texture = sprite->getTexture();
+    const Size full = texture->getContentSize();
+    const Vec2 corner = wholeBox(sprite).origin;
+    const float x0 = std::floor(std::max(box.getMinX() - corner.x, 0.0f));
+    const float x1 = std::ceil(std::min(box.getMaxX() - corner.x, full.width));
+    const float y0 = std::floor(std::max(box.getMinY() - corner.y, 0.0f));  // up from the bottom
+    const float y1 = std::ceil(std::min(box.getMaxY() - corner.y, full.height));
+    // Texel rows count down from the top.
+    const Rect texels(x0, full.height - y1, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f));
+    if (texels.equals(sprite->getTextureRect())) return;
+    const Vec2 offset(x0 + (texels.size.width - full.width) / 2,
+                      (full.height - texels.size.height) / 2 - texels.origin.y);
+    if (SpriteFrame* part = SpriteFrame::createWithTexture(texture, texels, false, offset, full))
+        sprite->setSpriteFrame(part);
 }
 }  // namespace
 
@@ -56,14 +100,11 @@ void SlushyFallLayer::onEnterTransitionDidFinish() {
         const std::vector<std::string> mix = SlushyFoodData::getMixPath();
         Sprite* stencil = picture(kJugMask);
         Sprite* drink = mix.empty() ? nullptr : picture(mix[0]);
-        ClippingNode* clip = stencil ? ClippingNode::create(stencil) : nullptr;
-        if (front && clip && drink) {
-            clip->setAlphaThreshold(0.01f);
+        if (front && stencil && drink) {
             stencil->setPosition(centreOf(front));
             drink->setName("flavorInBigCup");
             drink->setPosition(Vec2(137.51f, 80));
-            clip->addChild(drink);
-            front->addChild(clip, -1);
+            clipDrink(front, -1, stencil, drink);
         }
         ActionHelper::showBezier(
             jug, jug->getPosition(), ActionHelper::show_from_right, [this] { jugArrived(); }, 0.9f);
@@ -113,13 +154,10 @@ void SlushyFallLayer::startFall(LQComponent* component, OperateListner* listener
         Node* part = node(i == 0 ? "bowl" : "bowlUp");
         Sprite* stencil = picture(inCup[0]);
         Sprite* drink = picture(inCup[i]);
-        ClippingNode* clip = stencil ? ClippingNode::create(stencil) : nullptr;
-        if (!part || !clip || !drink) continue;
-        clip->setAlphaThreshold(0.01f);
+        if (!part || !stencil || !drink) continue;
         stencil->setPosition(centreOf(part));
         drink->setPosition(Vec2(part->getContentSize().width / 2, -220));
-        clip->addChild(drink);
-        part->addChild(clip, -i);
+        if (!clipDrink(part, -i, stencil, drink)) continue;
         drink->runAction(MoveTo::create(kPourTime, centreOf(part)));
     }
 }
@@ -198,4 +236,47 @@ void SlushyFallLayer::closeCup() {
                         Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
     bowl->runAction(JumpTo::create(
         0.9f, bowl->getParent() ? bowl->getParent()->convertToNodeSpace(centre) : centre, 200, 1));
+}
+
+// --- drawing the drinks -------------------------------------------------------------------
+
+// A clipping node (alpha threshold 0.01) under `parent` at `z`: `drink` shown through `mask`.
+ClippingNode* SlushyFallLayer::clipDrink(Node* parent, int z, Sprite* mask, Sprite* drink) {
+    ClippingNode* clip = ClippingNode::create(mask);
+    if (!clip) return nullptr;
+    clip->setAlphaThreshold(0.01f);
+    clip->addChild(drink);
+    parent->addChild(clip, z);
+    _drinks.push_back({mask, drink, plainPicture(mask) && plainPicture(drink)});
+    return clip;
+}
+
+void SlushyFallLayer::setDrawOverlapOnly(bool on) {
+    _overlapOnly = on;
+    trimDrinks(on);
+}
+
+// The drinks move through their masks every frame; only the overlap is drawn, and a drink
+// wholly outside its mask is not drawn at all.
+void SlushyFallLayer::trimDrinks(bool overlapOnly) {
+    for (const ClippedDrink& d : _drinks) {
+        if (!d.trimmable) continue;
+        Sprite* mask = d.mask.get();
+        Sprite* drink = d.drink.get();
+        const Rect a = mask->getBoundingBox(), b = drink->getBoundingBox();
+        const Rect overlap(std::max(a.getMinX(), b.getMinX()), std::max(a.getMinY(), b.getMinY()),
+                           std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()),
+                           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()));
+        const bool apart = overlap.size.width <= 0 || overlap.size.height <= 0;
+        const bool trim = overlapOnly && unturned(mask) && unturned(drink);
+        // Without a visible mask the clip draws nothing, as a drink outside its mask shows.
+        mask->setVisible(!(trim && apart));
+        drawOnlyInside(mask, trim && !apart ? overlap : wholeBox(mask));
+        drawOnlyInside(drink, trim && !apart ? overlap : wholeBox(drink));
+    }
+}
+
+void SlushyFallLayer::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (_overlapOnly) trimDrinks(true);
+    BaseMakeLayer::visit(renderer, parentToWorld);
 }

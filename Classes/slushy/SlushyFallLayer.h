@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/BaseMakeLayer.h"
 #include "engine.h"
@@ -27,8 +28,22 @@ public:
     void startFall(LQComponent* component, OperateListner* listener) override;
     void fallEnd(LQComponent* component, OperateListner* listener) override;
     void touchEnd(engine::ui::Widget* widget) override {}
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
+
+    // On (the default): each drink and its mask are drawn only where they overlap, which looks
+    // the same and costs far less than the whole pictures every frame. Off: the whole pictures.
+    void setDrawOverlapOnly(bool on);
 
 private:
+    // A drink picture clipped by a mask picture (both unturned and unscaled in the clip).
+    struct ClippedDrink {
+        engine::RefPtr<engine::Sprite> mask;
+        engine::RefPtr<engine::Sprite> drink;
+        bool trimmable = false;  // whole pictures at creation: their drawn parts can be cut
+    };
+    engine::ClippingNode* clipDrink(engine::Node* parent, int z, engine::Sprite* mask, engine::Sprite* drink);
+    void trimDrinks(bool overlapOnly);
+
     void jugArrived();
     void showLid();
     void lidDropped();
@@ -36,4 +51,6 @@ private:
     engine::Sprite* picture(const std::string& file) const;
 
     TouchMoveComponent* _lidMover = nullptr;  // attached to the lid
+    std::vector<ClippedDrink> _drinks;
+    bool _overlapOnly = true;
 };

@@ -287,10 +287,11 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
         }
         src = rgb.data();
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, src, 0, nullptr) || size == 0) return out;
+    // Encoded once into a buffer of the largest size the picture can take (the worst case of
+    // stored blocks), then cut to what was written.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     out.resize(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, src, 0, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, src, 0, nullptr) || size > out.size()) {
         out.clear();
         return out;
     }

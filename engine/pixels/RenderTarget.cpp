@@ -45,20 +45,33 @@ const uint32_t* RenderTarget::pixels() const { return _texture->getTexels(); }
 uint32_t* RenderTarget::row(int y) { return pixels() + std::size_t(y) * _width; }
 const uint32_t* RenderTarget::row(int y) const { return pixels() + std::size_t(y) * _width; }
 
-void RenderTarget::clear(const Color4F& c) {
+namespace {
+uint32_t clearTexel(const Color4F& c) {
     auto q = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    uint32_t texel = premultiplyRGBA(q(c.r), q(c.g), q(c.b), q(c.a));
-    uint32_t* p = pixels();
-    const std::size_t n = std::size_t(_width) * _height;
+    return premultiplyRGBA(q(c.r), q(c.g), q(c.b), q(c.a));
+}
+
+void fillTexels(uint32_t* p, std::size_t n, uint32_t texel) {
     if ((texel & 0xFF) * 0x01010101u == texel) {
         std::memset(p, int(texel & 0xFF), n * 4);  // transparent, black or white: bytes all alike
-    } else {
-        std::size_t i = 0;
-        const uint64_t pair = uint64_t(texel) << 32 | texel;
-        for (; i + 2 <= n; i += 2) std::memcpy(p + i, &pair, 8);
-        for (; i < n; ++i) p[i] = texel;
+        return;
     }
+    std::size_t i = 0;
+    const uint64_t pair = uint64_t(texel) << 32 | texel;
+    for (; i + 2 <= n; i += 2) std::memcpy(p + i, &pair, 8);
+    for (; i < n; ++i) p[i] = texel;
+}
+}  // namespace
+
+void RenderTarget::clear(const Color4F& c) {
+    fillTexels(pixels(), std::size_t(_width) * _height, clearTexel(c));
     _texture->touch();
+}
+
+void RenderTarget::clearRows(const Color4F& c, int y0, int y1) {
+    y0 = std::clamp(y0, 0, _height);
+    y1 = std::clamp(y1, y0, _height);
+    fillTexels(pixels() + std::size_t(y0) * _width, std::size_t(y1 - y0) * _width, clearTexel(c));
 }
 
 void RenderTarget::clearStencil(uint8_t value) { std::fill(_stencil.begin(), _stencil.end(), value); }

@@ -7,6 +7,7 @@
 #include "pixels/Renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #endif
 
 #include "core/Log.h"
+#include "core/WorkerPool.h"
 #include "pixels/FragmentProgram.h"
 #include "pixels/Image.h"
 #include "pixels/RenderTarget.h"
@@ -471,7 +473,110 @@ void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1
         out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
 }
 
+// Scratch of the separable scaling: the blended columns of the current row, and each pixel's
+// column and horizontal weights, kept while the next row samples the same columns (every row of
+// an axis-aligned picture does).
+struct SeparableScratch {
+    std::vector<uint16_t> columns;  // four 16-bit channels per column
+    std::vector<uint16_t> weights;  // per pixel: 256 - fx four times, then fx four times
+    std::vector<int32_t> offsets;   // per pixel: its left column, relative to the first
+    int32_t keyS = 0, keyDS = 0;
+    int keyN = -1;
+};
+
+// Bilinear samples of one axis-aligned span, separably: the two texel rows r0 and r0 + stride are
+// blended once per column with the vertical weight fy (rounded to 8 bits, as the four-texel blend
+// does first), then each pixel blends its two neighbouring columns with its horizontal weight.
+// Pixel n samples at 16.16 column position S0 + n * dS; every column read lies inside the rows.
+void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int stride, uint32_t fy, int32_t S0,
+                  int32_t dS, uint32_t* __restrict out, int n) {
+    const int32_t Slast = S0 + (n - 1) * dS;
+    const int c0 = std::min(S0, Slast) >> 16, c1 = (std::max(S0, Slast) >> 16) + 1;
+    const int cols = c1 - c0 + 1;
+    if (sc.keyN != n || sc.keyS != S0 || sc.keyDS != dS) {
+        sc.weights.resize(std::size_t(n) * 8);
+        sc.offsets.resize(std::size_t(n));
+        int32_t Si = S0 - int32_t(uint32_t(c0) << 16);
+        for (int i = 0; i < n; ++i, Si += dS) {
+            const uint16_t h = uint16_t(uint32_t(Si & 0xFFFF) >> 8), g = uint16_t(256 - h);
+            uint16_t* w = &sc.weights[std::size_t(i) * 8];
+            w[0] = w[1] = w[2] = w[3] = g;
+            w[4] = w[5] = w[6] = w[7] = h;
+            sc.offsets[std::size_t(i)] = 4 * (Si >> 16);
+        }
+        sc.keyS = S0;
+        sc.keyDS = dS;
+        sc.keyN = n;
+    }
+    if (sc.columns.size() < std::size_t(cols) * 4) sc.columns.resize(std::size_t(cols) * 4);
+    uint16_t* __restrict v = sc.columns.data();
+    const uint32_t* __restrict a = r0 + c0;
+    const uint32_t* __restrict b = r0 + stride + c0;
+    int c = 0;
+#if SPLASH_SSE2
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    if (fy == 0) {
+        for (; c + 4 <= cols; c += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c), _mm_unpacklo_epi8(p, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c + 8), _mm_unpackhi_epi8(p, zero));
+        }
+    } else {
+        const __m128i w1 = _mm_set1_epi16(short(fy)), w0 = _mm_set1_epi16(short(256 - fy));
+        for (; c + 4 <= cols; c += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c));
+            __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), w0),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), w1));
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), w0),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), w1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c),
+                             _mm_srli_epi16(_mm_add_epi16(lo, half), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 4 * c + 8),
+                             _mm_srli_epi16(_mm_add_epi16(hi, half), 8));
+        }
+    }
+#endif
+    for (; c < cols; ++c)
+        for (int ch = 0; ch < 4; ++ch) {
+            const uint32_t p = (a[c] >> (8 * ch)) & 255, q = (b[c] >> (8 * ch)) & 255;
+            v[4 * c + ch] = uint16_t((p * (256 - fy) + q * fy + 128) >> 8);
+        }
+
+    const int32_t* __restrict off = sc.offsets.data();
+    const uint16_t* __restrict wts = sc.weights.data();
+    int i = 0;
+#if SPLASH_SSE2
+    for (; i + 2 <= n; i += 2) {
+        const __m128i pA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i]));
+        const __m128i pB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i + 1]));
+        const __m128i mA =
+            _mm_mullo_epi16(pA, _mm_loadu_si128(reinterpret_cast<const __m128i*>(wts + 8 * i)));
+        const __m128i mB =
+            _mm_mullo_epi16(pB, _mm_loadu_si128(reinterpret_cast<const __m128i*>(wts + 8 * i + 8)));
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(mA, mB), _mm_unpackhi_epi64(mA, mB));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(sum, sum));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint16_t* p = v + off[i];
+        const uint32_t fx = wts[8 * i + 4];
+        uint32_t texel = 0;
+        for (int ch = 0; ch < 4; ++ch)
+            texel |= ((p[ch] * (256 - fx) + p[4 + ch] * fx + 128) >> 8) << (8 * ch);
+        out[i] = texel;
+    }
+}
+
 }  // namespace
+
+struct Renderer::Scratch {
+    std::vector<float> u, v;  // fragment programs' texture coordinates
+    std::vector<uint32_t> color, out;
+    std::vector<uint8_t> keep;
+    SeparableScratch separable;
+};
 
 // Everything one draw needs per span; filled once per draw.
 struct RasterAccess {
@@ -492,30 +597,33 @@ struct RasterAccess {
     Renderer* renderer = nullptr;
     std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
 
-    static void run(Renderer& r, RasterAccess& d, const Vec2* poly, int n);
-    static void shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int count, uint32_t* out,
+    bool perPixelScaling = false;
+    // Draws the polygon's rows in [bandY0, bandY1), counting the pixels considered.
+    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
+                    const Vec2* poly, int n);
+    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int count, uint32_t* out,
                           uint8_t* keep, bool& anyDiscard);
 };
 
-void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n, uint32_t* __restrict out,
-                             uint8_t* keep, bool& anyDiscard) {
+void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int n,
+                             uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
     const float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
     anyDiscard = false;
     if (n <= 0) return;
 
     if (d.program) {
-        r._scratchU.resize(n);
-        r._scratchV.resize(n);
-        r._scratchColor.resize(n);
-        float* u = r._scratchU.data();
-        float* v = r._scratchV.data();
+        sc.u.resize(n);
+        sc.v.resize(n);
+        sc.color.resize(n);
+        float* u = sc.u.data();
+        float* v = sc.v.data();
         const float invW = d.texW ? 1.0f / float(d.texW) : 1.0f, invH = d.texH ? 1.0f / float(d.texH) : 1.0f;
         float s0 = d.s.at(X, Y), t0 = d.t.at(X, Y);
         for (int i = 0; i < n; ++i) {
             u[i] = (s0 + d.s.a * float(i)) * invW;
             v[i] = (t0 + d.t.a * float(i)) * invH;
         }
-        uint32_t* col = r._scratchColor.data();
+        uint32_t* col = sc.color.data();
         if (d.constColor) {
             std::fill(col, col + n, d.color);
         } else {
@@ -595,7 +703,12 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
             out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
         };
         for (int i = 0; i < lo; ++i) clamped(i);
-        if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
+        // Axis-aligned spans, unless strongly shrunk (then most blended columns would go unused).
+        const int64_t reach = int64_t(std::abs(dS)) * std::max(0, hi - lo - 1);
+        if (dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8) {
+            separableRun(sc.separable, tex + std::size_t(T >> 16) * W, W, uint32_t(T & 0xFFFF) >> 8,
+                         S + lo * dS, dS, out + lo, hi - lo);
+        } else if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
             // Unscaled or enlarged 2, 3 or 4 times: every k-th pixel has the same four weights
             // and moves one texel on, so the span is k interleaved fixed-weight runs.
             const int k = 65536 / dS;
@@ -692,13 +805,14 @@ void RasterAccess::shadeSpan(Renderer& r, RasterAccess& d, int x0, int py, int n
     }
 }
 
-void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
+void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
+                       const Vec2* poly, int n) {
     RenderTarget* target = d.target;
     const int W = target->getWidth(), H = target->getHeight();
     PolygonScan scan;
     scan.build(poly, n);
-    int y0 = std::max(0, int(std::ceil(scan.minY - 0.5f)));
-    int y1 = std::min(H, int(std::ceil(scan.maxY - 0.5f)));
+    int y0 = std::max({0, bandY0, int(std::ceil(scan.minY - 0.5f))});
+    int y1 = std::min({H, bandY1, int(std::ceil(scan.maxY - 0.5f))});
     if (y0 >= y1) return;
 
     const StencilState& st = d.stencil;
@@ -712,10 +826,10 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
                       d.s.b == 0.0f && d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) &&
                       d.s.c == std::floor(d.s.c) && d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
 
-    r._scratchOut.resize(std::size_t(W));
-    r._scratchKeep.resize(std::size_t(W));
-    uint32_t* out = r._scratchOut.data();
-    uint8_t* keep = r._scratchKeep.data();
+    sc.out.resize(std::size_t(W));
+    sc.keep.resize(std::size_t(W));
+    uint32_t* out = sc.out.data();
+    uint8_t* keep = sc.keep.data();
 
     for (int py = y0; py < y1; ++py) {
         int x0, x1;
@@ -723,7 +837,7 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
         int count = x1 - x0;
         uint32_t* dst = target->row(py) + x0;
         uint8_t* srow = stencil + std::size_t(py) * W + x0;
-        r._stats.pixels += std::size_t(count);
+        pixels += std::size_t(count);
 
         const uint32_t* src = out;
         bool anyDiscard = false;
@@ -733,10 +847,10 @@ void RasterAccess::run(Renderer& r, RasterAccess& d, const Vec2* poly, int n) {
             if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
                 src = d.texels + std::size_t(j) * d.texW + i0;
             } else {
-                shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+                shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
             }
         } else {
-            shadeSpan(r, d, x0, py, count, out, keep, anyDiscard);
+            shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
         }
 
         if (writeStencil) {
@@ -827,9 +941,97 @@ Renderer* Renderer::getShared() {
     return shared;
 }
 
-Renderer::Renderer() = default;
+// The frame's draws on the screen, kept until the bands draw them.
+struct Renderer::Recording {
+    struct Command {
+        enum class Kind : uint8_t {
+            DRAW,
+            CLEAR,
+            CLEAR_STENCIL,
+            OPEN_CLIP,
+            CLIP_CONTENT,
+            CLOSE_CLIP,
+            STENCIL
+        };
+        Kind kind = Kind::DRAW;
+        RasterAccess draw;
+        Vec2 poly[4];
+        int corners = 0;
+        int rowLo = 0, rowHi = 0;  // rows the draw may touch
+        Color4F color;
+        float alphaThreshold = 1.0f;
+        bool inverted = false;
+        StencilState stencil;
+    };
+    // A band owns rows [y0, y1) of the screen: their colour, stencil and clipping boxes.
+    struct Band {
+        int y0 = 0, y1 = 0;
+        Scratch scratch;
+        std::size_t pixels = 0;
+        TargetState state;
+    };
+
+    explicit Recording(int threads) : pool(threads) {}
+    void replay(Band& band, const Command& c) const;
+
+    WorkerPool pool;
+    std::vector<Command> commands;
+    std::vector<Band> bands;
+    std::vector<Ref*> retained;  // textures and programs of recorded draws
+};
+
+void Renderer::Recording::replay(Band& b, const Command& c) const {
+    RenderTarget* t = b.state.target;
+    switch (c.kind) {
+        case Command::Kind::DRAW: {
+            if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
+            RasterAccess d = c.draw;
+            d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
+            RasterAccess::run(b.scratch, b.pixels, b.y0, b.y1, d, c.poly, c.corners);
+            return;
+        }
+        case Command::Kind::CLEAR:
+            t->clearRows(c.color, b.y0, b.y1);
+            return;
+        case Command::Kind::CLEAR_STENCIL:
+            std::memset(t->stencil() + std::size_t(b.y0) * t->getWidth(), 0,
+                        std::size_t(b.y1 - b.y0) * t->getWidth());
+            return;
+        case Command::Kind::OPEN_CLIP:
+            openClip(b.state, c.alphaThreshold, c.inverted, b.y0, b.y1, true);
+            return;
+        case Command::Kind::CLIP_CONTENT:
+            b.state.stencil = c.stencil;
+            return;
+        case Command::Kind::CLOSE_CLIP:
+            closeClip(b.state, true);
+            return;
+        case Command::Kind::STENCIL:
+            b.state.stencil = c.stencil;
+            return;
+    }
+}
+
+namespace {
+int gDefaultThreads = 0;  // 0: not set, the cores at most 8
+// The renderer whose frame is being recorded: drawing into any other target (a render texture
+// through the shared renderer) first lets it draw what it recorded, as that may show the target.
+Renderer* gRecordingFrame = nullptr;
+}  // namespace
+
+void Renderer::setDefaultThreadCount(int threads) { gDefaultThreads = std::clamp(threads, 1, 64); }
+
+int Renderer::getDefaultThreadCount() {
+    return gDefaultThreads > 0 ? gDefaultThreads : std::min(8, WorkerPool::hardwareThreads());
+}
+
+void Renderer::setThreadCount(int threads) { _threads = std::clamp(threads, 1, 64); }
+
+Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _threads(getDefaultThreadCount()) {}
 
 Renderer::~Renderer() {
+    flush();
+    if (gRecordingFrame == this) gRecordingFrame = nullptr;
     for (auto& s : _stack)
         if (s.target) s.target->release();
     if (_screen) _screen->release();
@@ -840,7 +1042,12 @@ uint32_t Renderer::modulateColor(const Color3B& c, uint8_t opacity) {
     return m(c.r) | m(c.g) << 8 | m(c.b) << 16 | uint32_t(opacity) << 24;
 }
 
+bool Renderer::recording() const {
+    return _rec && _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
+}
+
 bool Renderer::beginFrame(const Size& framePixels) {
+    flush();
     int w = std::max(1, int(std::lround(framePixels.width)));
     int h = std::max(1, int(std::lround(framePixels.height)));
     if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
@@ -853,22 +1060,68 @@ bool Renderer::beginFrame(const Size& framePixels) {
     resetStats();
     _frameDepth = _stack.size();
     pushTarget(_screen);
-    _screen->clear(_clearColor);
-    _screen->clearStencil(0);
+    if (_threads > 1) {
+        if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
+        // Twice as many bands as threads, so a busy band does not leave the others waiting.
+        const int count = std::min(h, 2 * _threads);
+        _rec->bands.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i) {
+            Recording::Band& b = _rec->bands[std::size_t(i)];
+            b.y0 = int(int64_t(h) * i / count);
+            b.y1 = int(int64_t(h) * (i + 1) / count);
+            b.state = TargetState();
+            b.state.target = _screen;
+        }
+        _inFrame = true;
+        gRecordingFrame = this;
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLEAR;
+        c.color = _clearColor;
+        _rec->commands.push_back(c);
+        c.kind = Recording::Command::Kind::CLEAR_STENCIL;
+        _rec->commands.push_back(c);
+    } else {
+        _rec.reset();
+        _inFrame = true;
+        _screen->clear(_clearColor);
+        _screen->clearStencil(0);
+    }
     return true;
 }
 
 void Renderer::endFrame() {
     while (_stack.size() > _frameDepth) popTarget();
+    _inFrame = false;
+    if (gRecordingFrame == this) gRecordingFrame = nullptr;
 }
 
-Image* Renderer::captureFrame() { return _screen ? _screen->newImage() : nullptr; }
+void Renderer::flush() {
+    if (!_rec || _rec->commands.empty()) return;
+    Recording& rec = *_rec;
+    rec.pool.run(int(rec.bands.size()), [&rec](int i) {
+        Recording::Band& b = rec.bands[std::size_t(i)];
+        b.pixels = 0;
+        for (const auto& c : rec.commands) rec.replay(b, c);
+    });
+    for (const auto& b : rec.bands) _stats.pixels += b.pixels;
+    rec.commands.clear();
+    for (Ref* r : rec.retained) r->release();
+    rec.retained.clear();
+    if (_screen) _screen->getTexture()->touch();
+}
+
+Image* Renderer::captureFrame() {
+    flush();
+    return _screen ? _screen->newImage() : nullptr;
+}
 
 Renderer::TargetState* Renderer::top() { return _stack.empty() ? nullptr : &_stack.back(); }
 const Renderer::TargetState* Renderer::top() const { return _stack.empty() ? nullptr : &_stack.back(); }
 
 void Renderer::pushTarget(RenderTarget* target) {
     if (!target) return;
+    flush();  // the recorded draws may show the target about to change
+    if (gRecordingFrame && gRecordingFrame != this) gRecordingFrame->flush();
     target->retain();
     TargetState s;
     s.target = target;
@@ -877,9 +1130,10 @@ void Renderer::pushTarget(RenderTarget* target) {
 
 void Renderer::popTarget() {
     if (_stack.empty()) return;
-    TargetState& s = _stack.back();
     // Unbalanced clipping levels are closed so the stencil is left clean.
-    while (s.clipDepth > 0) endClip();
+    while (_stack.back().clipDepth > 0) endClip();
+    flush();
+    TargetState& s = _stack.back();
     RenderTarget* t = s.target;
     t->getTexture()->touch();
     _stack.pop_back();
@@ -889,7 +1143,16 @@ void Renderer::popTarget() {
 RenderTarget* Renderer::getTarget() const { return _stack.empty() ? nullptr : _stack.back().target; }
 
 void Renderer::clear(const Color4F& color) {
-    if (auto* s = top()) s->target->clear(color);
+    TargetState* s = top();
+    if (!s) return;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLEAR;
+        c.color = color;
+        _rec->commands.push_back(c);
+        return;
+    }
+    s->target->clear(color);
 }
 
 int Renderer::getClipDepth() const { return _stack.empty() ? 0 : _stack.back().clipDepth; }
@@ -900,7 +1163,15 @@ const StencilState& Renderer::getStencilState() const {
 }
 
 void Renderer::setStencilState(const StencilState& state) {
-    if (auto* s = top()) s->stencil = state;
+    TargetState* s = top();
+    if (!s) return;
+    s->stencil = state;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::STENCIL;
+        c.stencil = state;
+        _rec->commands.push_back(c);
+    }
 }
 
 namespace {
@@ -924,6 +1195,40 @@ void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from
 }
 }  // namespace
 
+void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels) {
+    int level = s.clipDepth + 1;
+    s.saved.push_back(s.stencil);
+    s.inverted.push_back(inverted ? 1 : 0);
+    s.clipDepth = level;
+    StencilState w;
+    w.mode = StencilState::Mode::WRITE;
+    w.alphaThreshold = alphaThreshold;
+    const std::array<int, 4> whole{0, y0, s.target->getWidth(), y1};
+    if (inverted) {
+        // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
+        const std::array<int, 4> box = level > 1 ? s.regions.back() : whole;
+        if (pixels) replaceStencil(s.target, box, uint8_t(level - 1), uint8_t(level));
+        s.regions.push_back(box);
+        w.ref = uint8_t(level);
+        w.value = uint8_t(level - 1);
+    } else {
+        w.ref = uint8_t(level - 1);
+        w.value = uint8_t(level);
+        s.regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
+    }
+    s.stencil = w;
+}
+
+void Renderer::closeClip(TargetState& s, bool pixels) {
+    int level = s.clipDepth;
+    if (pixels) replaceStencil(s.target, s.regions.back(), uint8_t(level), uint8_t(level - 1));
+    s.regions.pop_back();
+    s.stencil = s.saved.back();
+    s.saved.pop_back();
+    s.inverted.pop_back();
+    s.clipDepth = level - 1;
+}
+
 bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
     TargetState* s = top();
     if (!s) return false;
@@ -931,27 +1236,15 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
         log("Renderer: clipping nested more than 255 levels deep; drawing unclipped");
         return false;
     }
-    int level = s->clipDepth + 1;
-    s->saved.push_back(s->stencil);
-    s->inverted.push_back(inverted ? 1 : 0);
-    s->clipDepth = level;
-    StencilState w;
-    w.mode = StencilState::Mode::WRITE;
-    w.alphaThreshold = alphaThreshold;
-    const std::array<int, 4> whole{0, 0, s->target->getWidth(), s->target->getHeight()};
-    if (inverted) {
-        // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
-        const std::array<int, 4> box = level > 1 ? s->regions.back() : whole;
-        replaceStencil(s->target, box, uint8_t(level - 1), uint8_t(level));
-        s->regions.push_back(box);
-        w.ref = uint8_t(level);
-        w.value = uint8_t(level - 1);
-    } else {
-        w.ref = uint8_t(level - 1);
-        w.value = uint8_t(level);
-        s->regions.push_back({whole[2], whole[3], 0, 0});  // grows as the stencil is drawn
+    const bool rec = recording();
+    openClip(*s, alphaThreshold, inverted, 0, s->target->getHeight(), !rec);
+    if (rec) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::OPEN_CLIP;
+        c.alphaThreshold = alphaThreshold;
+        c.inverted = inverted;
+        _rec->commands.push_back(c);
     }
-    s->stencil = w;
     return true;
 }
 
@@ -962,18 +1255,56 @@ void Renderer::beginClipContent() {
     t.mode = StencilState::Mode::TEST_EQUAL;
     t.ref = uint8_t(s->clipDepth);
     s->stencil = t;
+    if (recording()) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLIP_CONTENT;
+        c.stencil = t;
+        _rec->commands.push_back(c);
+    }
 }
 
 void Renderer::endClip() {
     TargetState* s = top();
     if (!s || s->clipDepth == 0) return;
-    int level = s->clipDepth;
-    replaceStencil(s->target, s->regions.back(), uint8_t(level), uint8_t(level - 1));
-    s->regions.pop_back();
-    s->stencil = s->saved.back();
-    s->saved.pop_back();
-    s->inverted.pop_back();
-    s->clipDepth = level - 1;
+    const bool rec = recording();
+    closeClip(*s, !rec);
+    if (rec) {
+        Recording::Command c;
+        c.kind = Recording::Command::Kind::CLOSE_CLIP;
+        _rec->commands.push_back(c);
+    }
+}
+
+void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
+    d.perPixelScaling = _perPixelScaling;
+    if (!recording()) {
+        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, corners);
+        return;
+    }
+    Recording::Command c;
+    c.kind = Recording::Command::Kind::DRAW;
+    c.draw = d;
+    c.corners = corners;
+    float lo = poly[0].y, hi = poly[0].y;
+    for (int i = 0; i < corners; ++i) {
+        c.poly[i] = poly[i];
+        lo = std::min(lo, poly[i].y);
+        hi = std::max(hi, poly[i].y);
+    }
+    // One row of margin either way: only bands wholly outside are skipped.
+    c.rowLo = int(std::floor(lo)) - 1;
+    c.rowHi = int(std::ceil(hi)) + 1;
+    auto keep = [this](const Ref* r) {
+        if (!r) return;
+        Ref* m = const_cast<Ref*>(r);
+        m->retain();
+        _rec->retained.push_back(m);
+    };
+    keep(d.texture);
+    keep(d.program);
+    _rec->commands.push_back(c);
+    // A program's uniforms may change before the frame ends: its draw goes now.
+    if (d.program) flush();
 }
 
 namespace {
@@ -1035,7 +1366,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
         m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     for (const Vec2& v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
-    RasterAccess::run(*this, d, poly, 4);
+    submit(d, poly, 4);
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {
@@ -1100,7 +1431,7 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         bool finite = true;
         for (const Vec2& p : poly) finite &= std::isfinite(p.x) && std::isfinite(p.y);
         if (!finite) continue;
-        RasterAccess::run(*this, d, poly, 3);
+        submit(d, poly, 3);
     }
 }
 

@@ -3,12 +3,16 @@
 //
 // Everything is premultiplied RGBA8. Target pixel coordinates have y growing upwards with row 0
 // at the bottom; pixel (x, y) covers [x, x+1) × [y, y+1) and is drawn when its centre is inside
-// the shape. Draws are immediate: when a draw call returns, its pixels are in the target.
+// the shape. Draws are immediate (when a draw call returns, its pixels are in the target), except
+// on the frame's screen target with more than one thread: there the frame's draws are recorded
+// and replayed over horizontal bands of rows by a small pool of workers when the frame ends, when
+// another target is pushed, or on flush(); the pixels are the same as on one thread.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Math.h"
@@ -20,6 +24,7 @@ class FragmentProgram;
 class Image;
 class RenderTarget;
 class Texture2D;
+struct RasterAccess;
 
 // What a draw carries besides its geometry.
 struct DrawParams {
@@ -121,6 +126,22 @@ public:
     const Stats& getStats() const { return _stats; }
     void resetStats() { _stats = Stats(); }
 
+    // Axis-aligned scaled pictures are sampled separably (each column of the two source rows
+    // blended once, then each pixel between two columns). The per-pixel four-texel blend gives the
+    // same pixels more slowly; it stays as the reference the tests and benchmarks compare with.
+    void setPerPixelScaling(bool perPixel) { _perPixelScaling = perPixel; }
+
+    // --- threads ----------------------------------------------------------------------------
+    // Threads drawing the screen (the calling one included); 1 draws every call at once on the
+    // calling thread. Takes effect at the next frame.
+    void setThreadCount(int threads);
+    int getThreadCount() const { return _threads; }
+    // What new renderers start with (the --threads option); by default the cores, at most 8.
+    static void setDefaultThreadCount(int threads);
+    static int getDefaultThreadCount();
+    // Draws the recorded draws now, so the screen target's pixels can be read mid-frame.
+    void flush();
+
 private:
     struct TargetState {
         RenderTarget* target = nullptr;
@@ -133,16 +154,27 @@ private:
     };
     TargetState* top();
     const TargetState* top() const;
+    // Clipping levels of a target on rows [y0, y1); `pixels` false keeps only the bookkeeping
+    // (stencil state and depth) while the bands do the pixel work.
+    static void openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels);
+    static void closeClip(TargetState& s, bool pixels);
+    // A prepared draw: drawn now, or recorded for the bands.
+    void submit(RasterAccess& d, const Vec2* poly, int corners);
+    // True while draws on the current target are recorded for the bands.
+    bool recording() const;
+    struct Recording;  // the recorded draws, the bands and the worker pool
+    std::unique_ptr<Recording> _rec;
+    int _threads = 1;
+    bool _inFrame = false;
 
     RenderTarget* _screen = nullptr;  // retained
     std::size_t _frameDepth = 0;      // targets open below the frame's screen target
     std::vector<TargetState> _stack;
     Color4F _clearColor{0, 0, 0, 1};
     Stats _stats;
-    // Scratch rows for fragment programs.
-    std::vector<float> _scratchU, _scratchV;
-    std::vector<uint32_t> _scratchColor, _scratchOut;
-    std::vector<uint8_t> _scratchKeep;
+    struct Scratch;  // rows a draw works in
+    std::unique_ptr<Scratch> _scratch;
+    bool _perPixelScaling = false;
 
     friend struct RasterAccess;
 };

@@ -265,6 +265,57 @@ TEST_F(IcecreamConeDecorationLayerTest,
     EXPECT_EQ(classNameOf(screen()), "IcecreamEatLayer");
 }
 
+TEST_F(IcecreamConeDecorationLayerTest, PressingTheChosenBoxAgainPutsTheShakerAwayAndKeepsIt) {
+    start();
+    chooseBox("sprinkle");
+    chooseItem(1);
+    AddSprinkle* shaker = dec->getShaker();
+    ASSERT_NE(shaker, nullptr);
+    tap("sprinkle");
+    step(0.5);
+    EXPECT_EQ(dec->getShaker(), shaker) << "kept for the next sprinkle";
+    EXPECT_FALSE(shaker->isEnable());
+    tap(iceCreamAt(0.5f, 0.8f));
+    EXPECT_FALSE(dec->isSprinkling()) << "a tap scatters nothing now";
+    chooseBox("candy");
+    EXPECT_EQ(dec->getShaker(), nullptr) << "another box lets it go";
+}
+
+TEST_F(IcecreamConeDecorationLayerTest, BackFromEatingTheToppingsStayAndTheEntranceDoesNotRunAgain) {
+    start();
+    chooseBox("cream");
+    chooseItem(1);
+    step(0.7 + kFrame);
+    tap("btn_next");
+    step(1.0);
+    ASSERT_EQ(classNameOf(screen()), "IcecreamEatLayer");
+    director()->popScene();
+    step(kFrame);
+    EXPECT_EQ(screen(), dec);
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled()) << "no entrance this time";
+    EXPECT_EQ(named("creamdec").size(), 1u);
+    EXPECT_EQ(node("stand")->getNumberOfRunningActions(), 0) << "the stand stays where it stood";
+    chooseBox("syrup");
+    EXPECT_EQ(row()->getItems().size(), 16u) << "the boxes answer again";
+}
+
+TEST_F(IcecreamConeDecorationLayerTest, ResetAsksAndStartsTheScreenAfresh) {
+    start();
+    chooseBox("cream");
+    chooseItem(1);
+    step(0.7 + kFrame);
+    tap("btn_reset");
+    answer("btn_yes");
+    step(1.0);  // the question box closes
+    EXPECT_EQ(effectTimes("sound/7.reset.mp3").size(), 1u);
+    auto* fresh = dynamic_cast<IcecreamConeDecorationLayer*>(screen());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, dec);
+    EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << "at once";
+    dec = fresh;
+    EXPECT_TRUE(named("creamdec").empty());
+}
+
 TEST_F(IcecreamConeDecorationLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
     auto cycle = [&] {
         start();

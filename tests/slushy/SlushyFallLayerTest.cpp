@@ -3,6 +3,8 @@
 // and one dropped on it closes the cup for the lift and the burst.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/DragFall.h"
 #include "engine.h"
 #include "particleLayer.h"
@@ -18,6 +20,7 @@ namespace {
 
 class SlushyFallTest : public testkit::ScreenTest {
 protected:
+    explicit SlushyFallTest(bool render = false) : testkit::ScreenTest(render) {}
     void TearDown() override {
         InputQueue::instance().setAccelerometerEnabled(false);
         testkit::ScreenTest::TearDown();
@@ -33,6 +36,16 @@ protected:
         step(0.6);  // it turns to the pouring angle, then pours
     }
     SlushyFallLayer* screen = nullptr;
+};
+
+class SlushyFallDrawnTest : public SlushyFallTest {
+protected:
+    SlushyFallDrawnTest() : SlushyFallTest(true) {}
+    std::vector<uint8_t> shot() {
+        RefPtr<Image> image = game().screenshot();
+        return image ? std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())
+                     : std::vector<uint8_t>();
+    }
 };
 
 TEST_F(SlushyFallTest, ThePourLastsSixSecondsAndTheStreamNarrowsAway) {
@@ -65,6 +78,21 @@ TEST_F(SlushyFallTest, ALidDroppedBesideTheCupComesBackAndOnTheCupClosesIt) {
     step(0.9);
     EXPECT_FLOAT_EQ(node("bowl")->getScale(), 1.25f);
     EXPECT_NE(findOfType<particleLayer>(screen), nullptr);
+}
+
+TEST_F(SlushyFallDrawnTest, DrawingOnlyWhereTheDrinksMeetTheirMasksShowsTheSameAsTheWholePictures) {
+    startPour();
+    // The drink in the cup starts below its mask, the one in the glass leaves its mask at the end.
+    for (double wait : {0.0, 1.5, 2.5, 3.4}) {
+        step(wait);
+        SCOPED_TRACE(now());
+        const std::vector<uint8_t> trimmed = shot();
+        screen->setDrawOverlapOnly(false);
+        const std::vector<uint8_t> whole = shot();
+        screen->setDrawOverlapOnly(true);
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(trimmed == whole);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Scaled pictures: the separable sampling gives exactly the pixels of the per-pixel four-texel
+// blend, at whole and fractional scales, shrunk and enlarged, mirrored, from texture rectangles
+// (their edge texels clamped), tinted and blended over a background.
+#include <gtest/gtest.h>
+
+#include "core/Ref.h"
+#include "support/Pictures.h"
+
+using namespace engine;
+using namespace testkit;
+
+namespace {
+
+// Varied texels with soft and fully transparent areas (the zero-skipping paths) and hard edges.
+PixelFn busyPicture(uint32_t seed) {
+    return [seed](int x, int y) {
+        uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ (seed * 83492791u);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        const bool hole = (x / 5 + y / 4) % 3 == 0;
+        const uint8_t a = hole ? 0 : (x % 7 == 0 ? uint8_t(h >> 24) : 255);
+        return Color4B(uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), a);
+    };
+}
+
+std::vector<uint32_t> drawBoth(bool perPixel, Texture2D* tex, const Rect& rect, const AffineTransform& m,
+                               uint32_t color, int w, int h) {
+    Canvas c(w, h);
+    c.target->clear(Color4F(0.2f, 0.5f, 0.7f, 1));
+    c.renderer.setPerPixelScaling(perPixel);
+    DrawParams p;
+    p.texture = tex;
+    p.color = color;
+    p.filter = DrawParams::Filter::BILINEAR;
+    c.renderer.drawQuad(p, rect, m);
+    return std::vector<uint32_t>(c.target->pixels(), c.target->pixels() + std::size_t(w) * h);
+}
+
+}  // namespace
+
+TEST(Scaling, SeparableSamplingMatchesThePerPixelBlend) {
+    RefPtr<Texture2D> big = makeTexture(53, 41, busyPicture(1));
+    big->release();
+    RefPtr<Texture2D> tiny = makeTexture(3, 2, [](int x, int y) {
+        return Color4B(uint8_t(40 + 90 * x), uint8_t(200 - 70 * y), 90, uint8_t(x == 1 ? 128 : 255));
+    });
+    tiny->release();
+    struct Case {
+        const char* name;
+        Texture2D* tex;
+        Rect rect;  // texel rectangle drawn
+        float sx, sy, x, y;
+        uint32_t color;
+    } cases[] = {
+        {"unscaled, half-texel offset", big, Rect(0, 0, 53, 41), 1, 1, 3.5f, 50.25f, 0xFFFFFFFFu},
+        {"doubled", big, Rect(0, 0, 53, 41), 2, 2, 1.3f, 90.6f, 0xFFFFFFFFu},
+        {"tripled, tinted", big, Rect(0, 0, 53, 41), 3, 3, -7.1f, 126.2f, makeTexel(200, 120, 40, 200)},
+        {"quadrupled", big, Rect(0, 0, 53, 41), 4, 4, -40.3f, 160.9f, 0xFFFFFFFFu},
+        {"one and a half", big, Rect(0, 0, 53, 41), 1.5f, 1.5f, 0.7f, 70.1f, 0xFFFFFFFFu},
+        {"2.13 times", big, Rect(0, 0, 53, 41), 2.13f, 2.13f, 2.2f, 99.7f, 0xFFFFFFFFu},
+        {"2.4 by 1.7", big, Rect(0, 0, 53, 41), 2.4f, 1.7f, 0.1f, 80.3f, makeTexel(90, 90, 90, 90)},
+        {"5.3 times", big, Rect(0, 0, 53, 41), 5.3f, 5.3f, -100.6f, 170.4f, 0xFFFFFFFFu},
+        {"shrunk to 0.75", big, Rect(0, 0, 53, 41), 0.75f, 0.75f, 9.9f, 40.2f, 0xFFFFFFFFu},
+        {"shrunk to 0.5", big, Rect(0, 0, 53, 41), 0.5f, 0.5f, 4.4f, 30.6f, 0xFFFFFFFFu},
+        {"shrunk to 0.37", big, Rect(0, 0, 53, 41), 0.37f, 0.37f, 5.0f, 20.0f, 0xFFFFFFFFu},
+        {"mirrored, 1.8", big, Rect(0, 0, 53, 41), -1.8f, 1.8f, 100.4f, 80.8f, 0xFFFFFFFFu},
+        {"mirrored both, 2.6", big, Rect(0, 0, 53, 41), -2.6f, -2.6f, 130.7f, 5.2f, 0xFFFFFFFFu},
+        {"texture rectangle", big, Rect(7.5f, 3.25f, 21, 17.5f), 2.7f, 2.7f, -10.2f, 70.3f, 0xFFFFFFFFu},
+        {"tiny picture enlarged", tiny, Rect(0, 0, 3, 2), 31.3f, 47.1f, 5.6f, 99.9f, 0xFFFFFFFFu},
+        {"one texel row", big, Rect(0, 20, 53, 1), 2.2f, 9.5f, 3.3f, 250.5f, 0xFFFFFFFFu},
+    };
+    const int W = 128, H = 112;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Texel space (y down) to the target (y up).
+        const AffineTransform m{k.sx, 0, 0, -k.sy, k.x, k.y};
+        const auto want = drawBoth(true, k.tex, k.rect, m, k.color, W, H);
+        const auto got = drawBoth(false, k.tex, k.rect, m, k.color, W, H);
+        const uint32_t background = drawBoth(true, k.tex, Rect(), m, k.color, 1, 1)[0];
+        int differing = 0, drawn = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            differing += want[i] != got[i];
+            drawn += want[i] != background;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(drawn, 20);  // the case draws something
+    }
+}
