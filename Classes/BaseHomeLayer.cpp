@@ -39,9 +39,12 @@ void BaseHomeLayer::onEnter() {
     // "More games" on every later screen goes through the gate too.
     insertBtnClick("btn_more", [](ui::Widget*) { showMoreGamesBehindGate(); });
     showSoundState();
-    auto* listener =
-        EventListenerCustom::create(UserSettings::kSoundSwitched, [this](EventCustom*) { showSoundState(); });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    if (!_soundListener) {  // once: the screen may enter again after a pushed scene
+        _soundListener = EventListenerCustom::create(UserSettings::kSoundSwitched,
+                                                     [this](EventCustom*) { showSoundState(); });
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_soundListener,
+                                                                                              this);
+    }
 }
 
 void BaseHomeLayer::showSoundState() {

@@ -40,6 +40,7 @@ protected:
     // The speaker button shows whether sound is on.
     void showSoundState();
 
-    std::string _playTarget;                      // class name of the screen the play button opens
-    std::string _startSound = "sound/start.mp3";  // played when the play button is tapped
+    std::string _playTarget;                          // class name of the screen the play button opens
+    std::string _startSound = "sound/start.mp3";      // played when the play button is tapped
+    engine::EventListener* _soundListener = nullptr;  // the speaker button follows M too
 };

@@ -1,10 +1,9 @@
 // The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
 // size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
-// right-button drag as device tilt, M to switch sound off and on, F11 or Alt+Enter for full
-// screen, F12 for a screenshot (into the album folder, beside the saved photos), and minimising
-// or losing focus as
-// going to the background. Frames are paced to real time at the director's interval while game
-// time advances by exactly one interval per frame.
+// right-button drag as device tilt, Tab / Enter / Space / Y / N for keyboard play (the focus
+// ring), M to switch sound off and on, F11 or Alt+Enter for full screen, F12 for a screenshot (into the album
+// folder, beside the saved photos), and minimising or losing focus as going to the background. Frames are
+// paced to real time at the director's interval while game time advances by exactly one interval per frame.
 #include "SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -15,6 +14,7 @@
 
 #include "SdlMixerAudioBackend.h"
 #include "audio/AudioEngine.h"
+#include "common/FocusRing.h"
 #include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/UserSettings.h"
 #include "core/FileUtils.h"
@@ -258,6 +258,8 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
         InputQueue& queue = InputQueue::instance();
         unsigned frame = 0;
         // Every input goes through here: told to the recorder (if any), then queued.
+        SDL_Keycode keyTouch = 0;  // the key holding a touch on a button (Enter, Space, Y, N)
+        Vec2 keyTouchPoint;
         auto send = [&](DesktopInput::Kind kind, const Vec2& p) {
             if (options.onInput) {
                 DesktopInput in;
@@ -371,6 +373,30 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                                  ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                                   (e.key.keysym.mod & KMOD_ALT)))
                             view->toggleFullscreen();
+                        else if (e.key.keysym.sym == SDLK_TAB)
+                            FocusRing::next(e.key.keysym.mod & KMOD_SHIFT);
+                        else if (!touching && !keyTouch) {
+                            // Enter or Space presses the button under the ring, Y and N answer a
+                            // question box: a touch there, held while the key is.
+                            const SDL_Keycode key = e.key.keysym.sym;
+                            Vec2 point;
+                            const bool found = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE
+                                                   ? FocusRing::focusedPoint(point)
+                                               : key == SDLK_y || key == SDLK_n
+                                                   ? FocusRing::answerPoint(key == SDLK_y, point)
+                                                   : false;
+                            if (found) {
+                                keyTouch = key;
+                                keyTouchPoint = point;
+                                send(DesktopInput::Kind::TouchBegan, point);
+                            }
+                        }
+                        break;
+                    case SDL_KEYUP:
+                        if (keyTouch && e.key.keysym.sym == keyTouch) {
+                            keyTouch = 0;
+                            send(DesktopInput::Kind::TouchEnded, keyTouchPoint);
+                        }
                         break;
                     default:
                         break;

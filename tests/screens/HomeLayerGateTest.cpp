@@ -140,10 +140,10 @@ TEST_F(HomeGateTest, WhileTheGateIsOpenTheScreenBehindTakesNoTouch) {
     EXPECT_TRUE(effectTimes("sound/start.mp3").empty());
 }
 
+// (no later screen's layout has the button yet: the common handler is called as a click would)
 TEST_F(HomeGateTest, MoreGamesOnEveryLaterScreenGoesThroughTheGateToo) {
     auto& overrides = BaseStepLayer::clickBtns();
     ASSERT_EQ(overrides.count("btn_more"), 1u);
-    restoreAfter([] { BaseStepLayer::clickBtns().erase("btn_more"); });
     overrides.at("btn_more")(nullptr);
     EXPECT_NE(gate(), nullptr);
     EXPECT_EQ(opened(), 0);

@@ -6,6 +6,7 @@
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
+#include "common/FocusRing.h"
 #include "common/ParentalGate.h"
 #include "pixels/Image.h"
 #include "support/ScreenTest.h"
@@ -104,6 +105,19 @@ TEST_F(ScreensLook, TheGrownUpGateWithItsRingHalfFilled) {
     EXPECT_GT(top.r, top.b + 60) << "the ring's first dot is filled (orange)";
     Rgb last = at(320 - 0.26f * ParentalGate::kRingRadius, 485 + 0.966f * ParentalGate::kRingRadius);
     EXPECT_GT(last.b + 20, last.r) << "the ring's last dot is still pale";
+}
+
+TEST_F(ScreensLook, TheFocusRingAroundThePlayButton) {
+    HomeLayer* home = HomeLayer::create();
+    runUntil(runFirst(home) + 5.0);
+    while (FocusRing::next() && FocusRing::focused()->getName() != "btn_play") {
+    }
+    step(0.5);  // the ring's pulse at full strength
+    shoot("home-focus");
+    const Rect ring = node(FocusRing::kRingName)->getBoundingBox();
+    Rgb edge = at(ring.getMidX(), ring.getMaxY() - 4);
+    EXPECT_GT(edge.r, 180) << "an orange ring above the button";
+    EXPECT_LT(edge.b, 120);
 }
 
 TEST_F(ScreensLook, TheChoiceScreenWithItsThreeCards) {
