@@ -1030,7 +1030,7 @@ int Renderer::getDefaultThreadCount() {
 
 void Renderer::setThreadCount(int threads) { _threads = std::clamp(threads, 1, 64); }
 
-Renderer::Renderer() : _scratch(std::make_unique<Scratch>()), _threads(getDefaultThreadCount()) {}
+Renderer::Renderer() : _threads(getDefaultThreadCount()), _scratch(std::make_unique<Scratch>()) {}
 
 Renderer::~Renderer() {
     flush();
