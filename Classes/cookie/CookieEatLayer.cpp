@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "common/AblumLayer.h"
 #include "common/ActionHelper.h"
 #include "common/EatSprite.h"
 #include "common/MainScene.h"
@@ -14,17 +13,14 @@ DYN_DEFINE_CLASS(CookieEatLayer)
 static const RegistHelp registCookieEatLayer("CookieEatLayer", [] { return CookieEatLayer::create(); });
 
 namespace {
-const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kButtonsSound = "sound/ingredients_fly_in.mp3";
-const char* const kCameraSound = "sound/camera.mp3";
-const char* const kPanelSound = "sound/general/pop_up_open.mp3";
 const char* const kVoices[] = {"sound/Voice Over/tasty.mp3", "sound/Voice Over/yummy.mp3"};
 }  // namespace
 
 CookieEatLayer* CookieEatLayer::create() { return dynamic_cast<CookieEatLayer*>(createObject()); }
 
 bool CookieEatLayer::init() {
-    if (!BaseStepLayer::init()) return false;
+    if (!BaseEatLayer::init()) return false;
     slideBtns.clear();
     _voiceCounter = 1;
     if (!createStudioLayer(kLayout)) return false;
@@ -33,10 +29,7 @@ bool CookieEatLayer::init() {
 }
 
 void CookieEatLayer::onEnterTransitionDidFinish() {
-    BaseStepLayer::onEnterTransitionDidFinish();
-    setAllInputEnabled(false);
-    if (Node* again = studioLayer->getNodeByName("eat_again")) _againPlace = again->getPosition();
-    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+    BaseEatLayer::onEnterTransitionDidFinish();
     const char* names[] = {"btn_home", "btn_camer", "btn_pre"};
     const int sides[] = {ActionHelper::show_from_left, ActionHelper::show_from_right,
                          ActionHelper::show_from_left};
@@ -106,66 +99,22 @@ void CookieEatLayer::playVoice() {
 }
 
 void CookieEatLayer::checkEnd() {
-    auto* again = studioLayer->getNodeByName<ui::Widget*>("eat_again");
-    if (!again || again->isVisible()) return;
+    // Only the first time "eat_again" comes in: the bites stop reporting, next follows.
+    if (!eatAgainIn()) return;
     if (_eatSprite) {
         _eatSprite->biteCallback = nullptr;
         _eatSprite->eatPercentageCallback = nullptr;
     }
-    studioLayer->playNodeSound("eat_again");
-    ActionHelper::showBackInOut(again, _againPlace, ActionHelper::show_from_top, nullptr, 0.9f);
-    again->setVisible(true);
-    again->setEnabled(true);
-    if (Node* next = studioLayer->getNodeByName("btn_next")) {
-        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
-        next->setVisible(true);
-    }
+    nextIn();
 }
 
-void CookieEatLayer::touchEnd(ui::Widget* widget) {
-    if (!widget) return;
-    const std::string& name = widget->getName();
-    Director* director = Director::getInstance();
-    if (name == "btn_pre") {
-        director->popScene();
-    } else if (name == "btn_camer") {
-        saveAbumle();
-        SoundPlayer::getInstance()->playEffect(kCameraSound);
-    } else if (name == "eat_again") {
-        BaseStepLayer::replaceByName("CookieEatLayer");
-    } else if (name == "btn_next") {
-        director->popToRootScene();
-        if (_eatSprite) _eatSprite->removeFromParent();
-        _eatSprite = nullptr;
-        BaseStepLayer::replaceByName("ChooseLayer", [](Scene* scene) -> Scene* {
-            return TransitionPageTurn::create(1.2f, scene, false);
-        });
-    }
-}
-
-void CookieEatLayer::saveAbumle() {
-    setAllInputEnabled(false);
-    Node* ui = studioLayer->getNodeByName("uiLayer");
-    if (ui) ui->setVisible(false);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    RefPtr<RenderTexture> photo(RenderTexture::create(int(visible.width), int(visible.height)));
-    if (photo) {
-        photo->beginWithClear(0, 0, 0, 0);
-        photo->visitNode(this);
-        photo->end();
-    }
-    if (ui) ui->setVisible(true);
-    if (AblumLayer* panel = AblumLayer::create()) {
-        if (photo) panel->setRender(photo.get());
-        addChild(panel, 30);
-    } else {
-        setAllInputEnabled(true);
-    }
-    SoundPlayer::getInstance()->playEffect(kPanelSound);
+void CookieEatLayer::beforeNewGame() {
+    if (_eatSprite) _eatSprite->removeFromParent();
+    _eatSprite = nullptr;
 }
 
 void CookieEatLayer::onExitTransitionDidStart() {
-    BaseStepLayer::onExitTransitionDidStart();
+    BaseEatLayer::onExitTransitionDidStart();
     if (_eatSprite) _eatSprite->removeFromParent();
     _eatSprite = nullptr;
 }

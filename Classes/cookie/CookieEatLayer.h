@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "common/BaseStepLayer.h"
+#include "common/BaseEatLayer.h"
 #include "common/DynObject.h"
 
 class EatSprite;
 
-class CookieEatLayer : public BaseStepLayer {
+class CookieEatLayer : public BaseEatLayer {
     DYN_DECLARE_CLASS(CookieEatLayer)
 
 public:
@@ -26,20 +26,19 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
-    void touchEnd(engine::ui::Widget* widget) override;
 
     void playVoice();
     void checkEnd();
-    void saveAbumle();
 
     EatSprite* getEatSprite() const { return _eatSprite; }
     int getVoiceCounter() const { return _voiceCounter; }
 
 private:
+    const char* screenName() const override { return "CookieEatLayer"; }
+    void beforeNewGame() override;
     void buttonsIn();
     void plateIn();
 
-    engine::Vec2 _againPlace;
     int _voiceCounter = 1;
     EatSprite* _eatSprite = nullptr;  // a child of "plate"
 };

@@ -1,6 +1,5 @@
 #include "icecream/IcecreamEatLayer.h"
 
-#include "common/AblumLayer.h"
 #include "common/ActionHelper.h"
 #include "common/CheckEatPercent.h"
 #include "common/EatSprite.h"
@@ -14,10 +13,6 @@ DYN_DEFINE_CLASS(IcecreamEatLayer)
 REGIST_SCREEN(IcecreamEatLayer)
 
 namespace {
-const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
-const char* const kCameraSound = "sound/camera.mp3";
-const char* const kPanelSound = "sound/general/pop_up_open.mp3";
-
 Vec2 centreOf(Node* node) {
     const Size size = node->getContentSize();
     return Vec2(size.width / 2, size.height / 2);
@@ -31,7 +26,7 @@ IcecreamEatLayer::~IcecreamEatLayer() {
 }
 
 bool IcecreamEatLayer::init() {
-    if (!BaseStepLayer::init()) return false;
+    if (!BaseEatLayer::init()) return false;
     // 1.
     slideBtns = {"btn_pre", "btn_home", "btn_camer"};
     _eaten = false;
@@ -53,10 +48,7 @@ bool IcecreamEatLayer::init() {
 }
 
 void IcecreamEatLayer::onEnterTransitionDidFinish() {
-    BaseStepLayer::onEnterTransitionDidFinish();
-    setAllInputEnabled(false);
-    if (Node* again = studioLayer->getNodeByName("eat_again")) _againPlace = again->getPosition();
-    SoundPlayer::getInstance()->playEffect(kFlyInSound);
+    BaseEatLayer::onEnterTransitionDidFinish();
     if (Node* girl = studioLayer->getNodeByName("girl")) {
         if (girl->getParent()) girl->getParent()->reorderChild(girl, 1);
         girl->setVisible(true);
@@ -135,61 +127,16 @@ void IcecreamEatLayer::eatenShare(float eaten) {
 
 void IcecreamEatLayer::checkEnd() {
     if (_checker) _checker->eatPercentageCallback = nullptr;
-    if (Node* next = studioLayer->getNodeByName("btn_next")) {
-        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
-        next->setVisible(true);
-    }
-    auto* again = studioLayer->getNodeByName<ui::Widget*>("eat_again");
-    if (!again || again->isVisible()) return;
-    studioLayer->playNodeSound("eat_again");
-    ActionHelper::showBackInOut(again, _againPlace, ActionHelper::show_from_top, nullptr, 0.9f);
-    again->setVisible(true);
-    again->setEnabled(true);
+    nextIn();
+    eatAgainIn();
 }
 
-void IcecreamEatLayer::touchEnd(ui::Widget* widget) {
-    if (!widget) return;
-    const std::string& name = widget->getName();
-    Director* director = Director::getInstance();
-    if (name == "btn_pre") {
-        director->popScene();
-    } else if (name == "btn_camer") {
-        saveAbumle();
-        SoundPlayer::getInstance()->playEffect(kCameraSound);
-    } else if (name == "eat_again") {
-        BaseStepLayer::replaceByName("IcecreamEatLayer");
-    } else if (name == "btn_next") {
-        IcecreamFoodData::setFlavor(IcecreamFoodData::getAllFlavor().front());
-        director->popToRootScene();
-        BaseStepLayer::replaceByName("ChooseLayer", [](Scene* scene) -> Scene* {
-            return TransitionPageTurn::create(1.2f, scene, false);
-        });
-    }
-}
-
-void IcecreamEatLayer::saveAbumle() {
-    setAllInputEnabled(false);
-    Node* ui = studioLayer->getNodeByName("uiLayer");
-    if (ui) ui->setVisible(false);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    RefPtr<RenderTexture> photo(RenderTexture::create(int(visible.width), int(visible.height)));
-    if (photo) {
-        photo->beginWithClear(0, 0, 0, 0);
-        photo->visitNode(this);
-        photo->end();
-    }
-    if (ui) ui->setVisible(true);
-    if (AblumLayer* panel = AblumLayer::create()) {
-        if (photo) panel->setRender(photo.get());
-        addChild(panel, 30);
-    } else {
-        setAllInputEnabled(true);
-    }
-    SoundPlayer::getInstance()->playEffect(kPanelSound);
+void IcecreamEatLayer::beforeNewGame() {
+    IcecreamFoodData::setFlavor(IcecreamFoodData::getAllFlavor().front());
 }
 
 void IcecreamEatLayer::onExitTransitionDidStart() {
-    BaseStepLayer::onExitTransitionDidStart();
+    BaseEatLayer::onExitTransitionDidStart();
     for (EatSprite* food : _eatSprites) {
         food->removeFromParent();
         food->release();

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/BaseStepLayer.h"
+#include "common/BaseEatLayer.h"
 #include "common/DynObject.h"
 
 class CheckEatPercent;
 class EatSprite;
 
-class IcecreamEatLayer : public BaseStepLayer {
+class IcecreamEatLayer : public BaseEatLayer {
     DYN_DECLARE_CLASS(IcecreamEatLayer)
 
 public:
@@ -35,11 +35,9 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
-    void touchEnd(engine::ui::Widget* widget) override;
 
     void initFood();
     void checkEnd();
-    void saveAbumle();
     // What the checker reports: the buttons at the first share above kEatenEnough.
     void eatenShare(float eaten);
 
@@ -48,9 +46,10 @@ public:
     EatSprite* getEatSprite() const { return _eatSprites.empty() ? nullptr : _eatSprites.front(); }
 
 private:
+    const char* screenName() const override { return "IcecreamEatLayer"; }
+    void beforeNewGame() override;
     void standIn();
 
-    engine::Vec2 _againPlace;
     bool _eaten = false;
     CheckEatPercent* _checker = nullptr;  // a component of the screen
     std::vector<EatSprite*> _eatSprites;  // each held once

@@ -1,6 +1,5 @@
 #include "slushy/SlushyEatLayer.h"
 
-#include "common/AblumLayer.h"
 #include "common/ActionHelper.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
@@ -13,10 +12,7 @@ DYN_DEFINE_CLASS(SlushyEatLayer)
 static const RegistHelp registSlushyEatLayer("SlushyEatLayer", [] { return SlushyEatLayer::create(); });
 
 namespace {
-const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kButtonsSound = "sound/ingredients_fly_in.mp3";
-const char* const kCameraSound = "sound/camera.mp3";
-const char* const kPanelSound = "sound/general/pop_up_open.mp3";
 
 Vec2 centreOf(Node* node) {
     const Size size = node->getContentSize();
@@ -27,7 +23,7 @@ Vec2 centreOf(Node* node) {
 SlushyEatLayer* SlushyEatLayer::create() { return dynamic_cast<SlushyEatLayer*>(createObject()); }
 
 bool SlushyEatLayer::init() {
-    if (!BaseStepLayer::init()) return false;
+    if (!BaseEatLayer::init()) return false;
     // The screen brings its corner buttons in itself.
     slideBtns.clear();
     _eaten = false;
@@ -38,11 +34,8 @@ bool SlushyEatLayer::init() {
 }
 
 void SlushyEatLayer::onEnterTransitionDidFinish() {
-    BaseStepLayer::onEnterTransitionDidFinish();
-    setAllInputEnabled(false);
-    if (Node* again = studioLayer->getNodeByName("eat_again")) _againPlace = again->getPosition();
+    BaseEatLayer::onEnterTransitionDidFinish();
     SoundPlayer* sound = SoundPlayer::getInstance();
-    sound->playEffect(kFlyInSound);
 
     sound->playEffect(kButtonsSound);
     const std::pair<const char*, int> buttons[] = {{"btn_home", ActionHelper::show_from_left},
@@ -168,60 +161,12 @@ void SlushyEatLayer::pourDrinks() {
 }
 
 void SlushyEatLayer::checkEnd() {
-    if (Node* next = studioLayer->getNodeByName("btn_next")) {
-        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
-        next->setVisible(true);
-    }
-    auto* again = studioLayer->getNodeByName<ui::Widget*>("eat_again");
-    if (!again || again->isVisible()) return;
-    studioLayer->playNodeSound("eat_again");
-    ActionHelper::showBackInOut(again, _againPlace, ActionHelper::show_from_top, nullptr, 0.9f);
-    again->setVisible(true);
-    again->setEnabled(true);
-}
-
-void SlushyEatLayer::touchEnd(ui::Widget* widget) {
-    if (!widget) return;
-    const std::string& name = widget->getName();
-    Director* director = Director::getInstance();
-    if (name == "btn_pre") {
-        director->popScene();
-    } else if (name == "btn_camer") {
-        saveAbumle();
-        SoundPlayer::getInstance()->playEffect(kCameraSound);
-    } else if (name == "eat_again") {
-        BaseStepLayer::replaceByName("SlushyEatLayer");
-    } else if (name == "btn_next") {
-        director->popToRootScene();
-        BaseStepLayer::replaceByName("ChooseLayer", [](Scene* scene) -> Scene* {
-            return TransitionPageTurn::create(1.2f, scene, false);
-        });
-    }
-}
-
-void SlushyEatLayer::saveAbumle() {
-    setAllInputEnabled(false);
-    Node* ui = studioLayer->getNodeByName("uiLayer");
-    if (ui) ui->setVisible(false);
-    const Size visible = Director::getInstance()->getVisibleSize();
-    RefPtr<RenderTexture> photo(RenderTexture::create(int(visible.width), int(visible.height)));
-    if (photo) {
-        photo->beginWithClear(0, 0, 0, 0);
-        photo->visitNode(this);
-        photo->end();
-    }
-    if (ui) ui->setVisible(true);
-    if (AblumLayer* panel = AblumLayer::create()) {
-        if (photo) panel->setRender(photo.get());
-        addChild(panel, 30);
-    } else {
-        setAllInputEnabled(true);
-    }
-    SoundPlayer::getInstance()->playEffect(kPanelSound);
+    nextIn();
+    eatAgainIn();
 }
 
 void SlushyEatLayer::onExitTransitionDidStart() {
-    BaseStepLayer::onExitTransitionDidStart();
+    BaseEatLayer::onExitTransitionDidStart();
     for (auto& drink : _drinks) drink->removeFromParent();
     _drinks.clear();
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "common/BaseStepLayer.h"
+#include "common/BaseEatLayer.h"
 #include "common/DynObject.h"
 #include "common/ShadeSprite.h"
 #include "engine.h"
 
-class SlushyEatLayer : public BaseStepLayer {
+class SlushyEatLayer : public BaseEatLayer {
     DYN_DECLARE_CLASS(SlushyEatLayer)
 
 public:
@@ -25,22 +25,20 @@ public:
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
-    void touchEnd(engine::ui::Widget* widget) override;
 
     void initFood();
     void checkEnd();
-    void saveAbumle();
 
     bool isEaten() const { return _eaten; }
     const std::vector<engine::RefPtr<KDS::ShadeSprite>>& getDrinks() const { return _drinks; }
 
 private:
+    const char* screenName() const override { return "SlushyEatLayer"; }
     void cupIn();
     void listenToStraw();
     void pourDrinks();
     void pauseDrinks();
 
-    engine::Vec2 _againPlace;
     bool _eaten = false;
     std::vector<engine::RefPtr<KDS::ShadeSprite>> _drinks;
 };
