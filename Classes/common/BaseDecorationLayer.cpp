@@ -104,3 +104,37 @@ void BaseDecorationLayer::onEnterTransitionDidFinish() {
     if (!studioLayer) return;
     if (Node* next = studioLayer->getNodeByName("btn_next")) next->stopAllActions();
 }
+
+bool BaseDecorationLayer::saveFoodPicture(Node* food, float margin) {
+    if (!food) return false;
+    FileUtils* files = FileUtils::getInstance();
+    TextureCache::getInstance()->removeTextureForKey(files->getWritablePath() + kFoodPicture);
+    const Size size = food->getContentSize();
+    RefPtr<RenderTexture> picture(RenderTexture::create(int(size.width + margin), int(size.height + margin)));
+    if (!picture) return false;
+    const Vec2 position = food->getPosition();
+    const Vec2 anchor = food->getAnchorPoint();
+    food->setPosition(Vec2(margin / 2, margin / 2));
+    food->setAnchorPoint(Vec2::ZERO);
+    picture->beginWithClear(0, 0, 0, 0);
+    picture->visitNode(food);
+    picture->end();
+    food->setAnchorPoint(anchor);
+    food->setPosition(position);
+    return picture->saveToFile(kFoodPicture, true);
+}
+
+void BaseDecorationLayer::pushEatScreen(const std::string& name) {
+    Director* director = Director::getInstance();
+    director->popToRootScene();
+    if (BaseStepLayer* eat = createByName(name)) {
+        Scene* scene = Scene::create();
+        scene->addChild(eat);
+        director->pushScene(TransitionFade::create(kEatFadeTime, scene, kEatFade));
+    }
+}
+
+void BaseDecorationLayer::startAfresh(const std::string& name) {
+    SoundPlayer::getInstance()->playEffect(kResetSound);
+    BaseStepLayer::replaceByName(name);
+}

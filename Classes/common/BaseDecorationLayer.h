@@ -19,6 +19,12 @@ public:
     static constexpr float kIconOffset = 400.0f;
     static constexpr float kIconSlideTime = 0.5f;
     static constexpr char kSelectionSound[] = "sound/other/category_selection_1.mp3";
+    // The decorated food's picture in the writable folder, which the eating screen shows.
+    static constexpr char kFoodPicture[] = "fileImage.png";
+    static constexpr char kResetSound[] = "sound/7.reset.mp3";
+    // Colour and time of the fade that brings the eating screen over the decoration screen.
+    static constexpr float kEatFadeTime = 0.8f;
+    static constexpr engine::Color3B kEatFade{47, 150, 180};
 
     BaseDecorationLayer();
     ~BaseDecorationLayer() override;
@@ -55,6 +61,16 @@ public:
     const std::vector<std::string>& getCategories() const { return categories; }
 
 protected:
+    // Renders `food` alone, `margin` points wider and taller than itself with the food in the
+    // middle of that border, into kFoodPicture (its cached picture forgotten first). False when
+    // there is no food or the picture cannot be made.
+    bool saveFoodPicture(engine::Node* food, float margin);
+    // Back to the first scene, and the named eating screen pushed over it through the eating fade
+    // (so its back button returns to the scene below).
+    static void pushEatScreen(const std::string& name);
+    // The reset sound, and the named screen made afresh in place of the running one.
+    static void startAfresh(const std::string& name);
+
     // Names of the layout animations that bring the icon panel in and take it out.
     std::string showIconAnimation = "showIcon";
     std::string hideIconAnimation = "hideIcon";

@@ -11,7 +11,6 @@
 #include "common/SoundPlayer.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
-#include "cookie/CookieEatLayer.h"
 #include "cookie/CookieFoodData.h"
 #include "ui/CheckBox.h"
 
@@ -28,12 +27,10 @@ const char* const kSelectSound = "sound/select.mp3";
 const char* const kChooseSound = "sound/choose.mp3";
 const char* const kTapSound = "sound/general/decoration_tap.mp3";
 const char* const kSprinkleSound = "sound/general/decoration_sprinkle.mp3";
-const char* const kResetSound = "sound/7.reset.mp3";
 const char* const kVoices[] = {"sound/Voice Over/tasty.mp3", "sound/Voice Over/yummy.mp3"};
 const char* const kSprinkleAtlas = "Cookie/PNG/dec/sprinkle/Plist.plist";
 const char* const kMarker = "ui/ui_dec/icon.png";
 const char* const kIcingBrush = "hole_stencilsamll.png";
-const Color3B kEatFade(47, 150, 180);
 
 // A whole number in [low, high] from the game's seeded generator.
 int randomIn(int low, int high) { return low + std::rand() % (high - low + 1); }
@@ -351,39 +348,12 @@ void CookieDecorationLayer::showTouchPrompt() {
     }
 }
 
-void CookieDecorationLayer::stopPrompt() {
-    BaseDecorationLayer::stopPrompt();
-    if (Node* down = studioLayer ? studioLayer->getNodeByName("down") : nullptr) {
-        down->stopAllActions();
-        down->setVisible(false);
-    }
-}
-
 void CookieDecorationLayer::playVoice() {
     if (_voiceCounter % 8 == 0) {
         _voiceCounter = 0;
         SoundPlayer::getInstance()->playEffect(kVoices[randomIn(0, 1)]);
     }
     ++_voiceCounter;
-}
-
-bool CookieDecorationLayer::saveFoodPicture() {
-    if (!_cookie) return false;
-    FileUtils* files = FileUtils::getInstance();
-    TextureCache::getInstance()->removeTextureForKey(files->getWritablePath() + kFoodPicture);
-    const Size size = _cookie->getContentSize();
-    RefPtr<RenderTexture> picture(RenderTexture::create(int(size.width + 150), int(size.height + 150)));
-    if (!picture) return false;
-    const Vec2 position = _cookie->getPosition();
-    const Vec2 anchor = _cookie->getAnchorPoint();
-    _cookie->setPosition(Vec2(75, 75));
-    _cookie->setAnchorPoint(Vec2::ZERO);
-    picture->beginWithClear(0, 0, 0, 0);
-    picture->visitNode(_cookie);
-    picture->end();
-    _cookie->setAnchorPoint(anchor);
-    _cookie->setPosition(position);
-    return picture->saveToFile(kFoodPicture, true);
 }
 
 void CookieDecorationLayer::touchEnd(ui::Widget* widget) {
@@ -395,19 +365,11 @@ void CookieDecorationLayer::touchEnd(ui::Widget* widget) {
     } else if (name == "bottom") {
         _tabs.nextScoll();
     } else if (name == "btn_next" && !_busy) {
-        saveFoodPicture();
-        Director* director = Director::getInstance();
-        director->popToRootScene();
-        if (CookieEatLayer* eat = CookieEatLayer::create()) {
-            Scene* scene = Scene::create();
-            scene->addChild(eat);
-            director->pushScene(TransitionFade::create(0.8f, scene, kEatFade));
-        }
+        // The cookie alone, 75 points of border on every side.
+        saveFoodPicture(_cookie, 150);
+        pushEatScreen("CookieEatLayer");
         _firstEntry = false;
     }
 }
 
-void CookieDecorationLayer::reset() {
-    SoundPlayer::getInstance()->playEffect(kResetSound);
-    BaseStepLayer::replaceByName("CookieDecorationLayer");
-}
+void CookieDecorationLayer::reset() { startAfresh("CookieDecorationLayer"); }

@@ -21,7 +21,6 @@ class CookieDecorationLayer : public BaseDecorationLayer {
 
 public:
     static constexpr char kLayout[] = "Cookie/DecorationLayer.csb";
-    static constexpr char kFoodPicture[] = "fileImage.png";
     // Tag of the wait after a sprinkle shake during which "btn_next" is ignored.
     static constexpr int kBusyTag = 1010;
     static constexpr float kBusyTime = 0.9f;
@@ -34,7 +33,6 @@ public:
     void freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) override;
     void reset() override;
     void touchEnd(engine::ui::Widget* widget) override;
-    void stopPrompt() override;
 
     void select(engine::ui::CheckBox* checkBox, int index);
     void showTouchPrompt();
@@ -58,7 +56,6 @@ private:
     void removeIcingClip();
     void promptIcing();
     // Renders the cookie alone into the food picture in the writable folder.
-    bool saveFoodPicture();
 
     bool _firstEntry = true;
     int _voiceCounter = 0;

@@ -13,7 +13,6 @@
 #include "common/TouchMoveComponent.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
-#include "icecream/IcecreamEatLayer.h"
 #include "icecream/IcecreamFoodData.h"
 #include "ui/CheckBox.h"
 #include "ui/ScrollView.h"
@@ -32,9 +31,7 @@ const char* const kTapSound = "sound/general/decoration_tap.mp3";
 const char* const kSprinkleSound = "sound/general/decoration_sprinkle.mp3";
 const char* const kOthersSound = "sound/general/decoration_others.mp3";
 const char* const kParticleSound = "sound/general/draw_success.mp3";
-const char* const kResetSound = "sound/7.reset.mp3";
 const char* const kBottleName = "syrupspen";
-const Color3B kEatFade(47, 150, 180);
 
 Vec2 centreOf(Node* node) {
     const Size size = node->getContentSize();
@@ -191,18 +188,7 @@ KDS::MyBaseAdapter* IcecreamConeDecorationLayer::createAdapter(const std::string
     return KDS::MyBaseAdapter::create(IcecreamFoodData::getIconPath(category));
 }
 
-void IcecreamConeDecorationLayer::stopPrompt() {
-    BaseDecorationLayer::stopPrompt();
-    if (Node* down = studioLayer ? studioLayer->getNodeByName("down") : nullptr) {
-        down->stopAllActions();
-        down->setVisible(false);
-    }
-}
-
-void IcecreamConeDecorationLayer::reset() {
-    SoundPlayer::getInstance()->playEffect(kResetSound);
-    BaseStepLayer::replaceByName("IcecreamConeDecorationLayer");
-}
+void IcecreamConeDecorationLayer::reset() { startAfresh("IcecreamConeDecorationLayer"); }
 
 void IcecreamConeDecorationLayer::addParicle(const Vec2& point) {
     if (ParticleSystemQuad* sparkle = ParticleSystemQuad::create(kParticle)) {
@@ -498,23 +484,10 @@ void IcecreamConeDecorationLayer::sprinkled() {
 bool IcecreamConeDecorationLayer::saveFoodPicture() {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->getWritablePath() + kFoodPicture;
+    // No picture of an earlier ice cream is left behind, even when this one cannot be drawn.
     TextureCache::getInstance()->removeTextureForKey(path);
     files->removeFile(path);
-    if (!_iceCream) return false;
-    const Size size = _iceCream->getContentSize();
-    RefPtr<RenderTexture> picture(
-        RenderTexture::create(int(size.width + kPictureMargin), int(size.height + kPictureMargin)));
-    if (!picture) return false;
-    const Vec2 position = _iceCream->getPosition();
-    const Vec2 anchor = _iceCream->getAnchorPoint();
-    _iceCream->setPosition(Vec2(kPictureMargin / 2, kPictureMargin / 2));
-    _iceCream->setAnchorPoint(Vec2::ZERO);
-    picture->beginWithClear(0, 0, 0, 0);
-    picture->visitNode(_iceCream);
-    picture->end();
-    _iceCream->setAnchorPoint(anchor);
-    _iceCream->setPosition(position);
-    return picture->saveToFile(kFoodPicture, true);
+    return BaseDecorationLayer::saveFoodPicture(_iceCream, kPictureMargin);
 }
 
 void IcecreamConeDecorationLayer::touchEnd(ui::Widget* widget) {
@@ -523,11 +496,5 @@ void IcecreamConeDecorationLayer::touchEnd(ui::Widget* widget) {
     studioLayer->setIsChange(true);
     saveFoodPicture();
     _firstEntry = false;
-    Director* director = Director::getInstance();
-    director->popToRootScene();
-    if (IcecreamEatLayer* eat = IcecreamEatLayer::create()) {
-        Scene* scene = Scene::create();
-        scene->addChild(eat);
-        director->pushScene(TransitionFade::create(0.8f, scene, kEatFade));
-    }
+    pushEatScreen("IcecreamEatLayer");
 }

@@ -22,7 +22,6 @@ class IcecreamConeDecorationLayer : public BaseDecorationLayer {
 
 public:
     static constexpr char kLayout[] = "Icecream/DecorationLayer.csb";
-    static constexpr char kFoodPicture[] = "fileImage.png";
     static constexpr char kParticle[] = "particles/decorateParticle.plist";
     // Tag of the wait after a sprinkle shake during which "btn_next" is ignored.
     static constexpr int kSprinklingTag = 1010;
@@ -35,7 +34,6 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void touchEnd(engine::ui::Widget* widget) override;
-    void stopPrompt() override;
     KDS::MyBaseAdapter* createAdapter(const std::string& category) override;
     void reset() override;
     void freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) override;

@@ -11,7 +11,6 @@
 #include "common/TouchMoveComponent.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
-#include "slushy/SlushyEatLayer.h"
 #include "slushy/SlushyFoodData.h"
 #include "ui/CheckBox.h"
 #include "ui/ScrollView.h"
@@ -26,12 +25,10 @@ namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kSelectSound = "sound/select.mp3";
 const char* const kChooseSound = "sound/choose.mp3";
-const char* const kResetSound = "sound/7.reset.mp3";
 const char* const kTapSound = "sound/general/decoration_tap.mp3";
 const char* const kSprinkleSound = "sound/general/decoration_sprinkle.mp3";
 const char* const kParticleSound = "sound/general/draw_success.mp3";
 const char* const kVoices[] = {"sound/Voice Over/tasty.mp3", "sound/Voice Over/yummy.mp3"};
-const Color3B kEatFade(47, 150, 180);
 // How far the category row sweeps out and back while the boxes pop in.
 const float kRowSweep = 400.0f;
 
@@ -194,18 +191,7 @@ KDS::MyBaseAdapter* SlushyDecorationLayer::createAdapter(const std::string& cate
     return KDS::MyBaseAdapter::create(SlushyFoodData::getIconPath(category));
 }
 
-void SlushyDecorationLayer::stopPrompt() {
-    BaseDecorationLayer::stopPrompt();
-    if (Node* down = studioLayer ? studioLayer->getNodeByName("down") : nullptr) {
-        down->stopAllActions();
-        down->setVisible(false);
-    }
-}
-
-void SlushyDecorationLayer::reset() {
-    SoundPlayer::getInstance()->playEffect(kResetSound);
-    BaseStepLayer::replaceByName("SlushyDecorationLayer");
-}
+void SlushyDecorationLayer::reset() { startAfresh("SlushyDecorationLayer"); }
 
 void SlushyDecorationLayer::addParicle(const Vec2& point) {
     if (ParticleSystemQuad* sparkle = ParticleSystemQuad::create(kParticle)) {
@@ -438,36 +424,12 @@ void SlushyDecorationLayer::flyPattern(KDS::EventSprite* icon, const std::string
     }));
 }
 
-bool SlushyDecorationLayer::saveFoodPicture() {
-    if (!_drinkArea) return false;
-    FileUtils* files = FileUtils::getInstance();
-    TextureCache::getInstance()->removeTextureForKey(files->getWritablePath() + kFoodPicture);
-    const Size size = _drinkArea->getContentSize();
-    RefPtr<RenderTexture> picture(RenderTexture::create(int(size.width), int(size.height)));
-    if (!picture) return false;
-    const Vec2 position = _drinkArea->getPosition();
-    const Vec2 anchor = _drinkArea->getAnchorPoint();
-    _drinkArea->setPosition(Vec2::ZERO);
-    _drinkArea->setAnchorPoint(Vec2::ZERO);
-    picture->beginWithClear(0, 0, 0, 0);
-    picture->visitNode(_drinkArea);
-    picture->end();
-    _drinkArea->setPosition(position);
-    _drinkArea->setAnchorPoint(anchor);
-    return picture->saveToFile(kFoodPicture, true);
-}
-
 void SlushyDecorationLayer::touchEnd(ui::Widget* widget) {
     BaseDecorationLayer::touchEnd(widget);
     if (!widget || widget->getName() != "btn_next") return;
     studioLayer->setIsChange(true);
-    saveFoodPicture();
-    Director* director = Director::getInstance();
-    director->popToRootScene();
-    if (SlushyEatLayer* eat = SlushyEatLayer::create()) {
-        Scene* scene = Scene::create();
-        scene->addChild(eat);
-        director->pushScene(TransitionFade::create(0.8f, scene, kEatFade));
-    }
+    // The drink area alone, without a border.
+    saveFoodPicture(_drinkArea, 0);
+    pushEatScreen("SlushyEatLayer");
     _firstEntry = false;
 }

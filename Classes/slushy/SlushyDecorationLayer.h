@@ -20,7 +20,6 @@ class SlushyDecorationLayer : public BaseDecorationLayer {
 
 public:
     static constexpr char kLayout[] = "Slushy/DecorationLayer.csb";
-    static constexpr char kFoodPicture[] = "fileImage.png";
     static constexpr char kStrawPosFormat[] = "Slushy/strawPos/%lu.csb";
     static constexpr char kParticle[] = "particles/decorateParticle.plist";
     static constexpr char kMarker[] = "ui/ui_dec/icon.png";
@@ -30,7 +29,6 @@ public:
     void onEnterTransitionDidFinish() override;
 
     void touchEnd(engine::ui::Widget* widget) override;
-    void stopPrompt() override;
     KDS::MyBaseAdapter* createAdapter(const std::string& category) override;
     void reset() override;
     void freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) override;
@@ -61,8 +59,6 @@ private:
     void flyStraw(KDS::EventSprite* icon, const std::string& picture, int item);
     void flyPattern(KDS::EventSprite* icon, const std::string& picture);
     void removeDrinkTap();
-    // Renders the drink area alone into the food picture in the writable folder.
-    bool saveFoodPicture();
 
     bool _firstEntry = true;
     int _voiceCounter = 0;
