@@ -1,5 +1,7 @@
 #include "common/BaseDecorationLayer.h"
 
+#include <cmath>
+
 #include "common/ActionHelper.h"
 #include "common/CategoryReader.h"
 #include "common/MyDialog.h"
@@ -137,4 +139,35 @@ void BaseDecorationLayer::pushEatScreen(const std::string& name) {
 void BaseDecorationLayer::startAfresh(const std::string& name) {
     SoundPlayer::getInstance()->playEffect(kResetSound);
     BaseStepLayer::replaceByName(name);
+}
+
+bool BaseDecorationLayer::createChoiceRow() {
+    KDS::MyScollView* list = KDS::MyScollView::create(getContentSize().width, 528);
+    if (!list) return false;
+    list->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    list->setPosition(Vec2(320, 520));
+    list->setSpace(50);
+    list->setMarginLeft(30);
+    list->setMarginRight(30);
+    list->setClippingEnabled(false);
+    setItemList(list);
+    if (Node* panel = studioLayer->getNodeByName("optionlayer"))
+        panel->addChild(list);
+    else
+        studioLayer->addChild(list);
+    return true;
+}
+
+void BaseDecorationLayer::flyChoiceIn(KDS::EventSprite* item, const Vec2& start, const Vec2& over,
+                                      const Vec2& place, const std::function<void()>& landed) {
+    item->setPosition(start);
+    item->setScale(0.8f);
+    item->setVisible(true);
+    SoundPlayer::getInstance()->playEffect(kChoiceFlyInSound);
+    item->runAction(ScaleTo::create(0.65f, 1.0f));
+    item->runAction(Sequence::create({
+        JumpTo::create(0.65f, over, 300, 1),
+        MoveTo::create(std::fabs(place.x - start.x) * 0.0007f, place),
+        landed ? CallFunc::create(landed) : nullptr,
+    }));
 }

@@ -5,6 +5,7 @@
 // and hands the tap to the screen (freeClick). It also asks the reset question.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     // The decorated food's picture in the writable folder, which the eating screen shows.
     static constexpr char kFoodPicture[] = "fileImage.png";
     static constexpr char kResetSound[] = "sound/7.reset.mp3";
+    static constexpr char kChoiceFlyInSound[] = "sound/general/ingredients_fly_in.mp3";
     // Colour and time of the fade that brings the eating screen over the decoration screen.
     static constexpr float kEatFadeTime = 0.8f;
     static constexpr engine::Color3B kEatFade{47, 150, 180};
@@ -70,6 +72,16 @@ protected:
     static void pushEatScreen(const std::string& name);
     // The reset sound, and the named screen made afresh in place of the running one.
     static void startAfresh(const std::string& name);
+
+    // The choice screens' row: as wide as the screen, 528 high, at (320, 520), items 50 apart
+    // with margins of 30, not clipped (items fly in from outside it); it becomes the item list and
+    // goes into the layout node "optionlayer" (else onto the layout). False when it cannot be made.
+    bool createChoiceRow();
+    // A choice item's flight in: shown at `start` at scale 0.8 with the fly-in sound, it grows to 1
+    // while it jumps (height 300) to `over` in 0.65 s, then glides to `place` (0.0007 s a point
+    // of the way from `start`); `landed`, if set, runs when it is there.
+    static void flyChoiceIn(KDS::EventSprite* item, const engine::Vec2& start, const engine::Vec2& over,
+                            const engine::Vec2& place, const std::function<void()>& landed);
 
     // Names of the layout animations that bring the icon panel in and take it out.
     std::string showIconAnimation = "showIcon";

@@ -57,15 +57,7 @@ Node* findBelow(Node* root, const std::string& name) {
 }
 }  // namespace
 
-CookieAddIngredients* CookieAddIngredients::create() {
-    auto* layer = new (std::nothrow) CookieAddIngredients();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CookieAddIngredients* CookieAddIngredients::create() { return createPooled<CookieAddIngredients>(); }
 
 bool CookieAddIngredients::init() {
     if (!BaseMakeLayer::init()) return false;

@@ -33,15 +33,7 @@ std::string normalPicture(ui::Button* button) {
 }
 }  // namespace
 
-CookieChooseLayer* CookieChooseLayer::create() {
-    auto* layer = new (std::nothrow) CookieChooseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CookieChooseLayer* CookieChooseLayer::create() { return createPooled<CookieChooseLayer>(); }
 
 bool CookieChooseLayer::init() {
     if (!BaseDecorationLayer::init()) return false;

@@ -38,15 +38,7 @@ ActionInterval* pose(StudioLayer* layout, const std::string& name, const std::st
 }
 }  // namespace
 
-CookieMixLayer* CookieMixLayer::create() {
-    auto* layer = new (std::nothrow) CookieMixLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CookieMixLayer* CookieMixLayer::create() { return createPooled<CookieMixLayer>(); }
 
 Node* CookieMixLayer::node(const std::string& name) const {
     return studioLayer ? studioLayer->getNodeByName(name) : nullptr;

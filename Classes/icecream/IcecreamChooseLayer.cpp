@@ -1,7 +1,7 @@
 #include "icecream/IcecreamChooseLayer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 
 #include "common/ActionHelper.h"
 #include "common/MainScene.h"
@@ -16,7 +16,6 @@ REGIST_SCREEN(IcecreamChooseLayer)
 
 namespace {
 const char* const kLayout = "Icecream/ChooseLayer.csb";
-const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kNextScreen = "IcecreamAddIngredients";
 }  // namespace
 
@@ -34,21 +33,8 @@ bool IcecreamChooseLayer::init() {
     if (Node* layoutFinger = studioLayer->getNodeByName("finger")) finger = layoutFinger;
     categories = {"flavor"};
 
-    // One row as wide as the screen, 528 points high; items may be drawn and touched outside it.
-    const Size size = getContentSize();
-    KDS::MyScollView* list = KDS::MyScollView::create(size.width, 528);
-    if (!list) return false;
-    list->setDirection(KDS::MyScollView::Direction::HORIZONTAL);
-    list->setPosition(Vec2(320, 520));
-    list->setSpace(50);
-    list->setMarginLeft(30);
-    list->setMarginRight(30);
-    list->setClippingEnabled(false);
-    setItemList(list);
-    if (Node* panel = studioLayer->getNodeByName("optionlayer"))
-        panel->addChild(list);
-    else
-        studioLayer->addChild(list);
+    // One row as wide as the screen; items may be drawn and touched outside it.
+    if (!createChoiceRow()) return false;
 
     for (const std::string& flavor : IcecreamFoodData::getAllFlavor())
         _icons.push_back("Icecream/PNG/icecream _make0/choose_" + flavor + ".png");
@@ -91,16 +77,9 @@ void IcecreamChooseLayer::flyIn(KDS::EventSprite* item, int index, const Vec2& p
     const Size screen = getContentSize();
     const float centreX = parent->convertToNodeSpace(convertToWorldSpace(Vec2(screen.width / 2, 0))).x;
     const Vec2 jumpTarget = index == 0 ? place : Vec2(centreX, place.y);
-    item->setPosition(corner);
-    item->setScale(0.8f);
-    item->setVisible(true);
-    SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    item->runAction(ScaleTo::create(0.65f, 1.0f));
-    item->runAction(Sequence::create({
-        JumpTo::create(0.65f, jumpTarget, 300, 1),
-        MoveTo::create(std::fabs(place.x - corner.x) * 0.0007f, place),
-        index == 0 ? CallFunc::create([this] { setInputEnabled(true); }) : nullptr,
-    }));
+    std::function<void()> landed;
+    if (index == 0) landed = [this] { setInputEnabled(true); };
+    flyChoiceIn(item, corner, jumpTarget, place, landed);
 }
 
 void IcecreamChooseLayer::freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) {

@@ -1,6 +1,6 @@
 #include "slushy/SlushyChooseLayer.h"
 
-#include <cmath>
+#include <functional>
 
 #include "common/ActionHelper.h"
 #include "common/MainScene.h"
@@ -14,15 +14,7 @@ DYN_DEFINE_CLASS(SlushyChooseLayer)
 static const RegistHelp registSlushyChooseLayer("SlushyChooseLayer",
                                                 [] { return SlushyChooseLayer::create(); });
 
-SlushyChooseLayer* SlushyChooseLayer::create() {
-    auto* layer = new (std::nothrow) SlushyChooseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SlushyChooseLayer* SlushyChooseLayer::create() { return createPooled<SlushyChooseLayer>(); }
 
 Scene* SlushyChooseLayer::createScene() {
     SlushyChooseLayer* layer = create();
@@ -41,19 +33,7 @@ bool SlushyChooseLayer::init() {
 
     // One row of cups across the screen; the cups fly in from outside it, so nothing is clipped
     // and a cup takes its tap wherever it is.
-    KDS::MyScollView* list = KDS::MyScollView::create(getContentSize().width, 528);
-    if (!list) return false;
-    list->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    list->setPosition(Vec2(320, 520));
-    list->setSpace(50);
-    list->setMarginLeft(30);
-    list->setMarginRight(30);
-    list->setClippingEnabled(false);
-    setItemList(list);
-    if (Node* panel = studioLayer->getNodeByName("optionlayer"))
-        panel->addChild(list);
-    else
-        studioLayer->addChild(list);
+    if (!createChoiceRow()) return false;
 
     for (const std::string& flavor : SlushyFoodData::getAllFlavor()) {
         _iconPaths.push_back("Slushy/PNG/1/" + flavor + ".png");
@@ -122,15 +102,9 @@ void SlushyChooseLayer::flyIn(int j, const Vec2& place) {
     const Vec2 centre = parent->convertToNodeSpace(director->getVisibleOrigin() +
                                                    Vec2(director->getVisibleSize().width / 2, 0));
     const Vec2 jumpTarget = j == 0 ? place : Vec2(centre.x, place.y);
-    item->setPosition(start);
-    item->setScale(0.8f);
-    item->setVisible(true);
-    SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    item->runAction(ScaleTo::create(0.65f, 1.0f));
-    item->runAction(
-        Sequence::create({JumpTo::create(0.65f, jumpTarget, 300, 1),
-                          MoveTo::create(std::fabs(place.x - start.x) * 0.0007f, place),
-                          j == 0 ? CallFunc::create([this] { setInputEnabled(true); }) : nullptr}));
+    std::function<void()> landed;
+    if (j == 0) landed = [this] { setInputEnabled(true); };
+    flyChoiceIn(item, start, jumpTarget, place, landed);
 }
 
 void SlushyChooseLayer::freeClick(KDS::EventSprite* item, int index, KDS::MyScollView* list) {

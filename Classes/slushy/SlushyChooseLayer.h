@@ -15,7 +15,6 @@ class SlushyChooseLayer : public BaseDecorationLayer {
 
 public:
     static constexpr char kLayout[] = "Slushy/ChooseLayer.csb";
-    static constexpr char kFlyInSound[] = "sound/general/ingredients_fly_in.mp3";
     static constexpr char kChooseSound[] = "sound/choose.mp3";
 
     static SlushyChooseLayer* create();

@@ -9,8 +9,8 @@
 #include "common/StudioLayer.h"
 #include "common/TouchMoveComponent.h"
 #include "common/TramaHelper.h"
-#include "particleLayer.h"
 #include "slushy/SlushyFoodData.h"
+#include "slushy/SlushyStepHelper.h"
 
 using namespace engine;
 
@@ -27,15 +27,7 @@ Vec2 worldToParent(Node* node, const Vec2& world) {
 }
 }  // namespace
 
-SlushyCutFruitLayer* SlushyCutFruitLayer::create() {
-    auto* layer = new (std::nothrow) SlushyCutFruitLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SlushyCutFruitLayer* SlushyCutFruitLayer::create() { return createPooled<SlushyCutFruitLayer>(); }
 
 bool SlushyCutFruitLayer::init() {
     if (!BaseStepLayer::init()) return false;
@@ -348,20 +340,7 @@ void SlushyCutFruitLayer::cutAllEnd() {
     if (Node* shade = studioLayer->getNodeByName("bowlShade")) shade->setVisible(false);
     Node* bowl = studioLayer->getNodeByName("bowl");
     if (!bowl) return;
-    Node* parent = bowl->getParent();
     // The full bowl is lifted in front of the board that is leaving.
-    if (parent) parent->reorderChild(bowl, 100);
-    const Vec2 centre =
-        parent ? Vec2(parent->getContentSize().width / 2, parent->getContentSize().height / 2) : Vec2();
-    bowl->runAction(Sequence::create({ScaleTo::create(0.9f, 1.25f), CallFunc::create([this] {
-                                          if (particleLayer* burst = particleLayer::create())
-                                              addChild(burst, 10);
-                                      }),
-                                      DelayTime::create(1.5f), CallFunc::create([] {
-                                          BaseStepLayer::replaceByName(
-                                              kNextScreen, [](Scene* scene) -> Scene* {
-                                                  return TransitionPageTurn::create(1.2f, scene, false);
-                                              });
-                                      })}));
-    bowl->runAction(JumpTo::create(0.9f, centre, 200, 1));
+    if (Node* parent = bowl->getParent()) parent->reorderChild(bowl, 100);
+    SlushyStepHelper::finishStep(this, bowl, kNextScreen);
 }

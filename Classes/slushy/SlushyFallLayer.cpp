@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "common/ActionHelper.h"
-#include "common/FrameStatus.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
 #include "common/TouchMoveComponent.h"
 #include "common/TramaHelper.h"
 #include "particleLayer.h"
 #include "slushy/SlushyFoodData.h"
+#include "slushy/SlushyStepHelper.h"
 
 using namespace engine;
 
@@ -180,17 +180,8 @@ void SlushyFallLayer::showLid() {
     ActionHelper::show(
         lid, lid->getPosition(), ActionHelper::show_from_right,
         [this, lid] {
-            _lidMover = createComponent<TouchMoveComponent>();
-            Node* limit = node("limit");
-            if (!_lidMover || !limit) return;
-            _lidMover->setMoveType(0);
-            _lidMover->setTarget(LQRect::create(TramaHelper::getNodeRectInWorld(limit)));
-            _lidMover->setBrintTop(true);
-            lid->addComponent(_lidMover);
-            _lidMover->addListners(ComponentTouchEnd,
-                                   [this](LQComponent*, OperateListner*) { lidDropped(); });
-            ActionHelper::runBezierMoveHideAction(finger, lid->convertToWorldSpaceAR(Vec2::ZERO),
-                                                  studioLayer->getPosinWord("limit"), 1.3f);
+            _lidMover =
+                SlushyStepHelper::makeLidDraggable(lid, studioLayer, finger, [this] { lidDropped(); });
         },
         1.0f, 0.8f);
 }
@@ -200,11 +191,7 @@ void SlushyFallLayer::lidDropped() {
     if (!lid || !_lidMover) return;
     _lidMover->setEnabled(false);
     stopPrompt();
-    Vec2 place = lid->getPosition();
-    if (FrameStatus* status = FrameStatus::create("lid")) {
-        status->setSearchAction(studioLayer->getAction());
-        place = status->searchPostion(DragFall::fallingAnimation);
-    }
+    const Vec2 place = SlushyStepHelper::lidPlace(lid, studioLayer);
     lid->runAction(Sequence::create({JumpTo::create(0.8f, place, 100, 1), DelayTime::create(0.5f),
                                      CallFunc::create([this] { closeCup(); })}));
     TouchMoveComponent* mover = _lidMover;

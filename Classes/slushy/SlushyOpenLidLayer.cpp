@@ -12,7 +12,7 @@
 #include "common/StudioLayer.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
-#include "particleLayer.h"
+#include "slushy/SlushyStepHelper.h"
 
 using namespace engine;
 
@@ -27,15 +27,7 @@ Vec2 worldToParent(Node* node, const Vec2& world) {
 }
 }  // namespace
 
-SlushyOpenLidLayer* SlushyOpenLidLayer::create() {
-    auto* layer = new (std::nothrow) SlushyOpenLidLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SlushyOpenLidLayer* SlushyOpenLidLayer::create() { return createPooled<SlushyOpenLidLayer>(); }
 
 bool SlushyOpenLidLayer::init() {
     if (!BaseStepLayer::init()) return false;
@@ -210,18 +202,5 @@ void SlushyOpenLidLayer::pullEnd() {
 void SlushyOpenLidLayer::cutAllEnd() {
     Node* cola = studioLayer->getNodeByName("cola");
     if (!cola) return;
-    Node* parent = cola->getParent();
-    const Vec2 centre =
-        parent ? Vec2(parent->getContentSize().width / 2, parent->getContentSize().height / 2) : Vec2();
-    cola->runAction(Sequence::create({ScaleTo::create(0.9f, 1.25f), CallFunc::create([this] {
-                                          if (particleLayer* burst = particleLayer::create())
-                                              addChild(burst, 10);
-                                      }),
-                                      DelayTime::create(1.5f), CallFunc::create([] {
-                                          BaseStepLayer::replaceByName(
-                                              kNextScreen, [](Scene* scene) -> Scene* {
-                                                  return TransitionPageTurn::create(1.2f, scene, false);
-                                              });
-                                      })}));
-    cola->runAction(JumpTo::create(0.9f, centre, 200, 1));
+    SlushyStepHelper::finishStep(this, cola, kNextScreen);
 }

@@ -7,8 +7,8 @@
 #include "common/StudioLayer.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
-#include "particleLayer.h"
 #include "slushy/SlushyFoodData.h"
+#include "slushy/SlushyStepHelper.h"
 
 using namespace engine;
 
@@ -22,15 +22,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 }  // namespace
 
-SlushyTouchFallLayer* SlushyTouchFallLayer::create() {
-    auto* layer = new (std::nothrow) SlushyTouchFallLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+SlushyTouchFallLayer* SlushyTouchFallLayer::create() { return createPooled<SlushyTouchFallLayer>(); }
 
 std::string SlushyTouchFallLayer::layoutPath() {
     return "Slushy/cutLayer/" + SlushyFoodData::getFlavor() + ".csb";
@@ -160,18 +152,5 @@ void SlushyTouchFallLayer::fallEnd() {
     if (Node* shade = studioLayer->getNodeByName("bowlShade")) shade->setVisible(false);
     Node* bowl = studioLayer->getNodeByName("bowl");
     if (!bowl) return;
-    Node* parent = bowl->getParent();
-    const Vec2 centre =
-        parent ? Vec2(parent->getContentSize().width / 2, parent->getContentSize().height / 2) : Vec2();
-    bowl->runAction(Sequence::create({ScaleTo::create(0.9f, 1.25f), CallFunc::create([this] {
-                                          if (particleLayer* burst = particleLayer::create())
-                                              addChild(burst, 10);
-                                      }),
-                                      DelayTime::create(1.5f), CallFunc::create([] {
-                                          BaseStepLayer::replaceByName(
-                                              kNextScreen, [](Scene* scene) -> Scene* {
-                                                  return TransitionPageTurn::create(1.2f, scene, false);
-                                              });
-                                      })}));
-    bowl->runAction(JumpTo::create(0.9f, centre, 200, 1));
+    SlushyStepHelper::finishStep(this, bowl, kNextScreen);
 }
