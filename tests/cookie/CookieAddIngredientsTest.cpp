@@ -250,10 +250,7 @@ TEST_F(CookieIngredientsTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

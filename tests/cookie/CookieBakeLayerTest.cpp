@@ -188,10 +188,7 @@ TEST_F(CookieBakeLayerTest, AScreenClosedWhileBakingLeavesNoSoundAndNothingBehin
         EXPECT_TRUE(loopingNow(recorder()).empty());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -153,10 +153,7 @@ TEST_F(CookieChooseTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(inputOn());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -171,10 +171,7 @@ TEST_F(CookieCutStepTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -298,10 +298,7 @@ TEST_F(CookieDecorationLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
         TextureCache::getInstance()->removeUnusedTextures();
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include "common/AblumLayer.h"
 #include "common/EatSprite.h"
 #include "cookie/CookieEatLayer.h"
-#include "support/Pictures.h"
-#include "support/ScreenTest.h"
-#include "support/TempFolder.h"
+#include "support/EatScreenTest.h"
 
 using namespace engine;
 using namespace testkit;
@@ -16,39 +14,14 @@ namespace {
 const char* const kBite = "sound/eat 2.mp3";
 const char* const kVoices[] = {"sound/Voice Over/tasty.mp3", "sound/Voice Over/yummy.mp3"};
 
-class CookieEatLayerTest : public ScreenTest {
+class CookieEatLayerTest : public EatScreenTest<CookieEatLayer> {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        writable = std::make_unique<TempFolder>("cookie_eat");
-        FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
-    }
+    CookieEatLayerTest() : EatScreenTest("cookie_eat") {}
     // A square "cookie" of `side` points saved where the decoration screen puts it.
-    void saveFood(int side) {
-        ASSERT_TRUE(writePng(FileUtils::getInstance()->getWritablePath() + "fileImage.png", side, side,
-                             solid(Color4B(200, 140, 60, 255))));
-    }
-    // Shows a screen below, then the eating screen pushed over it, as the decoration screen does.
-    CookieEatLayer* start() {
-        below = Layer::create();
-        show(below);
-        eat = CookieEatLayer::create();
-        Scene* scene = Scene::create();
-        scene->addChild(eat);
-        director()->pushScene(scene);
-        stepFrames(1);
-        opened = now();
-        return eat;
-    }
+    void saveFood(int side) { EatScreenTest::saveFood(side, side, Color4B(200, 140, 60, 255)); }
     void untilPlateIn() { runUntil(opened + 0.9 + 0.9 + 0.1); }
     std::size_t voices() { return effectTimes(kVoices[0]).size() + effectTimes(kVoices[1]).size(); }
     Vec2 plateCentre() { return worldCentre(node("plate")); }
-
-    std::unique_ptr<TempFolder> writable;
-    Node* below = nullptr;
-    CookieEatLayer* eat = nullptr;
-    double opened = 0;
 };
 
 TEST_F(CookieEatLayerTest, TheButtonsComeInThenThePlateWithTheSavedCookieAndOnlyThenBitesWork) {
@@ -128,15 +101,7 @@ TEST_F(CookieEatLayerTest, TheCameraPutsAPictureOfTheScreenIntoThePhotoPanel) {
     start();
     untilPlateIn();
     tap("btn_camer");
-    auto* panel = findOfType<AblumLayer>(eat);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getLocalZOrder(), 30);
-    ASSERT_NE(panel->getImage(), nullptr);
-    EXPECT_EQ(panel->getImage()->getWidth(), 640);
-    EXPECT_EQ(panel->getImage()->getHeight(), 960);
-    EXPECT_TRUE(node("uiLayer")->isVisible()) << "the buttons are hidden only for the picture";
-    EXPECT_EQ(effectTimes("sound/camera.mp3").size(), 1u);
-    EXPECT_EQ(effectTimes("sound/general/pop_up_open.mp3").size(), 1u);
+    expectPhotoOfTheScreen();
 }
 
 TEST_F(CookieEatLayerTest, BackReturnsToTheScreenBelowEatAgainStartsAfreshAndNextGoesToTheFoodChoice) {
@@ -169,12 +134,7 @@ TEST_F(CookieEatLayerTest, BackReturnsToTheScreenBelowEatAgainStartsAfreshAndNex
     step(1.0);
     tap("btn_next");
     EXPECT_EQ(eat->getEatSprite(), nullptr);
-    auto* turn = dynamic_cast<TransitionPageTurn*>(running());
-    ASSERT_NE(turn, nullptr);
-    EXPECT_FLOAT_EQ(turn->getDuration(), 1.2f);
-    EXPECT_EQ(director()->getSceneCount(), 1u) << "a new game: nothing stays below";
-    step(1.3);
-    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+    expectANewGameAtTheFoodChoice();
 }
 
 TEST_F(CookieEatLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
@@ -190,10 +150,7 @@ TEST_F(CookieEatLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

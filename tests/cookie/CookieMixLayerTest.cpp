@@ -326,10 +326,7 @@ TEST_F(CookieMixTest, AScreenClosedHalfWayLeavesNothingBehind) {
         step(0.1);
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -180,10 +180,7 @@ TEST_F(IcecreamAddCreamLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(testkit::loopingNow().empty()) << "the pouring sound goes with the screen";
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include "common/EatSprite.h"
 #include "icecream/IcecreamEatLayer.h"
 #include "icecream/IcecreamFoodData.h"
-#include "support/Pictures.h"
-#include "support/ScreenTest.h"
-#include "support/TempFolder.h"
+#include "support/EatScreenTest.h"
 
 using namespace engine;
 using namespace testkit;
@@ -19,41 +17,17 @@ namespace {
 
 const char* const kBite = "sound/eat 2.mp3";
 
-class IcecreamEatLayerTest : public ScreenTest {
+class IcecreamEatLayerTest : public EatScreenTest<IcecreamEatLayer> {
 protected:
+    IcecreamEatLayerTest() : EatScreenTest("icecream_eat") {}
     void SetUp() override {
-        ScreenTest::SetUp();
-        writable = std::make_unique<TempFolder>("icecream_eat");
-        FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] {
-            FileUtils::getInstance()->setWritablePath("");
-            IcecreamFoodData::setFlavor("vanilla");
-        });
+        EatScreenTest::SetUp();
+        restoreAfter([] { IcecreamFoodData::setFlavor("vanilla"); });
     }
     // A decorated ice cream as the cone decoration saves it (its own size plus 200).
-    void saveFood() {
-        ASSERT_TRUE(writePng(FileUtils::getInstance()->getWritablePath() + "fileImage.png", 500, 530,
-                             solid(Color4B(255, 140, 170, 255))));
-    }
-    // A screen below, then the eating screen pushed over it, as the decoration does.
-    IcecreamEatLayer* start() {
-        below = Layer::create();
-        show(below);
-        eat = IcecreamEatLayer::create();
-        Scene* scene = Scene::create();
-        scene->addChild(eat);
-        director()->pushScene(scene);
-        stepFrames(1);
-        opened = now();
-        return eat;
-    }
+    void saveFood() { EatScreenTest::saveFood(500, 530, Color4B(255, 140, 170, 255)); }
     void untilStandIn() { runUntil(opened + 0.5 + 1.4 + 2 * kFrame); }
     Vec2 foodCentre() { return worldCentre(node("eatContainer")); }
-
-    std::unique_ptr<TempFolder> writable;
-    Node* below = nullptr;
-    IcecreamEatLayer* eat = nullptr;
-    double opened = 0;
 };
 
 TEST_F(IcecreamEatLayerTest, TheGirlSlidesInThenTheConeAndIceCreamBecomeOneEatingPictureOnTheStand) {
@@ -145,15 +119,7 @@ TEST_F(IcecreamEatLayerTest, TheCameraPutsAPictureOfTheScreenIntoThePhotoPanel) 
     start();
     untilStandIn();
     tap("btn_camer");
-    auto* panel = findOfType<AblumLayer>(eat);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getLocalZOrder(), 30);
-    ASSERT_NE(panel->getImage(), nullptr);
-    EXPECT_EQ(panel->getImage()->getWidth(), 640);
-    EXPECT_EQ(panel->getImage()->getHeight(), 960);
-    EXPECT_TRUE(node("uiLayer")->isVisible()) << "the buttons are hidden only for the picture";
-    EXPECT_EQ(effectTimes("sound/camera.mp3").size(), 1u);
-    EXPECT_EQ(effectTimes("sound/general/pop_up_open.mp3").size(), 1u);
+    expectPhotoOfTheScreen();
 }
 
 TEST_F(IcecreamEatLayerTest, BackReturnsEatAgainStartsAfreshAndNextGoesToTheFoodChoiceWithVanilla) {
@@ -187,12 +153,7 @@ TEST_F(IcecreamEatLayerTest, BackReturnsEatAgainStartsAfreshAndNextGoesToTheFood
     step(1.0);
     tap("btn_next");
     EXPECT_EQ(IcecreamFoodData::getFlavor(), "vanilla");
-    auto* turn = dynamic_cast<TransitionPageTurn*>(running());
-    ASSERT_NE(turn, nullptr);
-    EXPECT_FLOAT_EQ(turn->getDuration(), 1.2f);
-    EXPECT_EQ(director()->getSceneCount(), 1u) << "a new game: nothing stays below";
-    step(1.3);
-    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+    expectANewGameAtTheFoodChoice();
 }
 
 TEST_F(IcecreamEatLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
@@ -208,10 +169,7 @@ TEST_F(IcecreamEatLayerTest, AScreenClosedHalfWayLeavesNothingBehind) {
         EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

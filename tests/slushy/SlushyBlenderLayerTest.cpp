@@ -208,10 +208,7 @@ TEST_F(SlushyBlenderTest, AScreenClosedHalfWayLeavesNoObjectsOrBodies) {
         step(0.1);
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

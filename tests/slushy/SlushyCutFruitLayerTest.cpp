@@ -157,10 +157,7 @@ TEST_F(SlushyCutFruit, AScreenClosedHalfWayLeavesNoObjectsBehind) {
         show(nullptr);
         step(0.5);
     };
-    halfWay();  // fills the picture caches
-    const std::size_t live = Ref::liveCount();
-    halfWay();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(halfWay);
 }
 
 }  // namespace

@@ -261,11 +261,8 @@ TEST_F(SlushyDecorationTest, AScreenClosedHalfWayLeavesNothingBehind) {
         TextureCache::getInstance()->removeUnusedTextures();
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     };
-    cycle();
-    cycle();  // what earlier tests left in the caches is gone by now
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    cycle();  // what earlier tests left in the caches goes with this run
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

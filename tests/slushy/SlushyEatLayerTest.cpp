@@ -6,42 +6,23 @@
 #include "common/ShadeSprite.h"
 #include "slushy/SlushyEatLayer.h"
 #include "slushy/SlushyFoodData.h"
-#include "support/Pictures.h"
-#include "support/ScreenTest.h"
-#include "support/TempFolder.h"
+#include "support/EatScreenTest.h"
 
 using namespace engine;
 using namespace testkit;
 
 namespace {
 
-class SlushyEatTest : public ScreenTest {
+class SlushyEatTest : public EatScreenTest<SlushyEatLayer> {
 protected:
+    SlushyEatTest() : EatScreenTest("slushy_eat") {}
     void SetUp() override {
-        ScreenTest::SetUp();
+        EatScreenTest::SetUp();
         restoreAfter([] { SlushyFoodData::resetAll(); });
         SlushyFoodData::setFlavor("orange");
-        writable = std::make_unique<TempFolder>("slushy_eat");
-        FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
     }
     // The drink picture the decoration screen saves: as big as the cup.
-    void saveDrink() {
-        ASSERT_TRUE(writePng(FileUtils::getInstance()->getWritablePath() + "fileImage.png", 200, 260,
-                             solid(Color4B(250, 160, 60, 255))));
-    }
-    // A screen below, then the eating screen pushed over it, as the decoration screen does.
-    SlushyEatLayer* start() {
-        below = Layer::create();
-        show(below);
-        eat = SlushyEatLayer::create();
-        Scene* scene = Scene::create();
-        scene->addChild(eat);
-        director()->pushScene(scene);
-        stepFrames(1);
-        opened = now();
-        return eat;
-    }
+    void saveDrink() { saveFood(200, 260, Color4B(250, 160, 60, 255)); }
     // The cup has jumped in and touches are on.
     void untilCupIn() { runUntil(opened + 0.5 + 1.4 + 0.1); }
     // The liquid's fall so far (points) of each drinking picture.
@@ -52,11 +33,6 @@ protected:
         return fallen;
     }
     Vec2 straw() { return worldCentre(node("toucNode")); }
-
-    std::unique_ptr<TempFolder> writable;
-    Node* below = nullptr;
-    SlushyEatLayer* eat = nullptr;
-    double opened = 0;
 };
 
 TEST_F(SlushyEatTest, TheChosenStrawAndPatternStandInTheCupThatJumpsIn) {
@@ -193,12 +169,7 @@ TEST_F(SlushyEatTest, NextGoesToTheFoodChoiceAndTheCameraOpensThePhotoPanel) {
     hold(straw(), 400.0 / 30.0 + 0.1);
     step(1.0);
     tap("btn_next");
-    auto* turn = dynamic_cast<TransitionPageTurn*>(running());
-    ASSERT_NE(turn, nullptr);
-    EXPECT_FLOAT_EQ(turn->getDuration(), 1.2f);
-    EXPECT_EQ(director()->getSceneCount(), 1u) << "a new game: nothing stays below";
-    step(1.3);
-    EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
+    expectANewGameAtTheFoodChoice();
 }
 
 TEST_F(SlushyEatTest, AScreenClosedHalfWayLeavesNothingBehind) {
@@ -213,10 +184,7 @@ TEST_F(SlushyEatTest, AScreenClosedHalfWayLeavesNothingBehind) {
         step(0.1);
         TextureCache::getInstance()->removeUnusedTextures();
     };
-    cycle();
-    const std::size_t live = Ref::liveCount();
-    cycle();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(cycle);
 }
 
 }  // namespace

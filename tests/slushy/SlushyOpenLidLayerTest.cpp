@@ -133,10 +133,7 @@ TEST_F(SlushyOpenLid, AScreenClosedHalfWayLeavesNoObjectsBehind) {
         step(0.5);
     };
     halfWay();  // fills the picture caches (and ends the screen the fixture opened)
-    halfWay();
-    const std::size_t live = Ref::liveCount();
-    halfWay();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(halfWay);
 }
 
 }  // namespace

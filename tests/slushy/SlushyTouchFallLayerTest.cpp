@@ -102,10 +102,7 @@ TEST_F(SlushyTouchFall, AScreenClosedHalfWayLeavesNoObjectsBehind) {
         step(0.5);
     };
     halfWay();
-    halfWay();
-    const std::size_t live = Ref::liveCount();
-    halfWay();
-    EXPECT_EQ(Ref::liveCount(), live);
+    expectNothingLeftBehind(halfWay);
 }
 
 }  // namespace

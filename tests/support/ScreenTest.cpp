@@ -159,4 +159,11 @@ void ScreenTest::expectTimes(const std::string& path, const std::vector<double>&
         EXPECT_NEAR(got[i], expected[i], tolerance) << path << " #" << i;
 }
 
+void ScreenTest::expectNothingLeftBehind(const std::function<void()>& cycle) {
+    cycle();
+    const std::size_t live = engine::Ref::liveCount();
+    cycle();
+    EXPECT_EQ(engine::Ref::liveCount(), live) << "objects left behind by the second run";
+}
+
 }  // namespace testkit

@@ -143,6 +143,11 @@ protected:
     void expectTimes(const std::string& path, const std::vector<double>& expected,
                      double tolerance = 2 * kFrame);
 
+    // --- leaks -----------------------------------------------------------------------------------
+    // Runs `cycle` (open a screen, play part of it, leave it) twice: the first run fills the
+    // caches, the second must leave no more live objects behind than there were after the first.
+    void expectNothingLeftBehind(const std::function<void()>& cycle);
+
     // --- plumbing -------------------------------------------------------------------------------
     engine::Headless& game() { return *_headless; }
     engine::Director* director() { return engine::Director::getInstance(); }
