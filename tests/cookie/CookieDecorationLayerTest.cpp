@@ -11,7 +11,6 @@
 #include "cookie/CookieFoodData.h"
 #include "support/Pictures.h"
 #include "support/ScreenTest.h"
-#include "support/TempFolder.h"
 #include "ui/CheckBox.h"
 
 using namespace engine;
@@ -26,9 +25,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         restoreAfter([] { CookieFoodData::resetAll(); });
-        writable = std::make_unique<TempFolder>("cookie_dec");
-        FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
+        useOwnWritableFolder("cookie_dec");
     }
     // Opens the screen for a green-tea tree and waits until the icing row is in.
     CookieDecorationLayer* start() {
@@ -62,10 +59,8 @@ protected:
         for (Node* child : dec->getCookie()->getChildren()) n += child->getName() == name;
         return n;
     }
-    std::string foodPicture() { return FileUtils::getInstance()->getWritablePath() + "fileImage.png"; }
 
     CookieDecorationLayer* dec = nullptr;
-    std::unique_ptr<TempFolder> writable;
 };
 
 TEST_F(CookieDecorationLayerTest, ThePlateComesInThenTheButtonsAndTabsAndTheIcingRow) {
@@ -207,10 +202,7 @@ TEST_F(CookieDecorationLayerTest,
     EXPECT_EQ(dec->getCookie()->getPosition(), Vec2(plate.width / 2, plate.height / 2))
         << "back in its place";
     EXPECT_EQ(dec->getCookie()->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    auto* fade = dynamic_cast<TransitionFade*>(running());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B(47, 150, 180));
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
+    expectFade(Color3B(47, 150, 180), 0.8f);
     EXPECT_EQ(director()->getSceneCount(), 2u) << "the eating screen goes over this one";
     EXPECT_FALSE(dec->isFirstEntry());
     step(1.0);

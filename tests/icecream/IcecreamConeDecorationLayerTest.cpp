@@ -14,7 +14,6 @@
 #include "icecream/IcecreamConeDecorationLayer.h"
 #include "icecream/IcecreamFoodData.h"
 #include "support/ScreenTest.h"
-#include "support/TempFolder.h"
 
 using namespace engine;
 using namespace testkit;
@@ -30,11 +29,9 @@ protected:
         const std::vector<std::string> paths = files->getSearchPaths();
         files->addSearchPath(std::string(SPLASH_RES_DIR) + "/../fixtures/icecream-decoration", true);
         FilePathUtil::clearFileNumCache();
-        writable = std::make_unique<TempFolder>("icecream_dec");
-        files->setWritablePath(writable->str());
+        useOwnWritableFolder("icecream_dec");
         restoreAfter([paths] {
             FileUtils::getInstance()->setSearchPaths(paths);
-            FileUtils::getInstance()->setWritablePath("");
             FilePathUtil::clearFileNumCache();
             IcecreamFoodData::setFlavor("vanilla");
         });
@@ -76,10 +73,8 @@ protected:
         });
         return pictures;
     }
-    std::string foodPicture() { return FileUtils::getInstance()->getWritablePath() + "fileImage.png"; }
 
     IcecreamConeDecorationLayer* dec = nullptr;
-    std::unique_ptr<TempFolder> writable;
 };
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -255,10 +250,7 @@ TEST_F(IcecreamConeDecorationLayerTest,
     EXPECT_EQ(saved.getHeight(), int(size.height) + 200);
     EXPECT_EQ(iceCream()->getPosition(), place) << "back in its place";
     EXPECT_EQ(iceCream()->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    auto* fade = dynamic_cast<TransitionFade*>(running());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B(47, 150, 180));
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
+    expectFade(Color3B(47, 150, 180), 0.8f);
     EXPECT_EQ(director()->getSceneCount(), 2u) << "the eating screen goes over this one";
     EXPECT_FALSE(dec->isFirstEntry());
     step(1.0);

@@ -10,7 +10,6 @@
 #include "slushy/SlushyFoodData.h"
 #include "support/Pictures.h"
 #include "support/ScreenTest.h"
-#include "support/TempFolder.h"
 #include "ui/CheckBox.h"
 
 using namespace engine;
@@ -25,9 +24,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         restoreAfter([] { SlushyFoodData::resetAll(); });
-        writable = std::make_unique<TempFolder>("slushy_dec");
-        FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
+        useOwnWritableFolder("slushy_dec");
     }
     // Opens the screen for a strawberry slushy and waits until the boxes are in.
     SlushyDecorationLayer* start() {
@@ -51,10 +48,8 @@ protected:
         return n;
     }
     std::size_t voices() { return effectTimes(kVoices[0]).size() + effectTimes(kVoices[1]).size(); }
-    std::string foodPicture() { return FileUtils::getInstance()->getWritablePath() + "fileImage.png"; }
 
     SlushyDecorationLayer* dec = nullptr;
-    std::unique_ptr<TempFolder> writable;
 };
 
 TEST_F(SlushyDecorationTest, TheCupComesInThenTheButtonsAndTheBoxesLastFirst) {
@@ -212,10 +207,7 @@ TEST_F(SlushyDecorationTest, NextSavesTheDrinkAndPushesTheEatingScreenAndSavesAg
     EXPECT_EQ(saved.getWidth(), 200);
     EXPECT_EQ(saved.getHeight(), 260);
     EXPECT_EQ(dec->getDrinkArea()->getPosition(), Vec2(100, 130)) << "back in its place";
-    auto* fade = dynamic_cast<TransitionFade*>(running());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B(47, 150, 180));
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
+    expectFade(Color3B(47, 150, 180), 0.8f);
     EXPECT_EQ(director()->getSceneCount(), 2u);
     step(1.0);
     EXPECT_EQ(classNameOf(screen()), "SlushyEatLayer");

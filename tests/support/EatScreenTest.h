@@ -14,7 +14,6 @@
 //   }
 #pragma once
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -23,7 +22,6 @@
 #include "support/Nodes.h"
 #include "support/Pictures.h"
 #include "support/ScreenTest.h"
-#include "support/TempFolder.h"
 
 namespace testkit {
 
@@ -34,15 +32,12 @@ protected:
 
     void SetUp() override {
         ScreenTest::SetUp();
-        writable = std::make_unique<TempFolder>(_folder);
-        engine::FileUtils::getInstance()->setWritablePath(writable->str());
-        restoreAfter([] { engine::FileUtils::getInstance()->setWritablePath(""); });
+        useOwnWritableFolder(_folder);
     }
 
     // A picture of the decorated food, one colour, saved where the decoration screen saves it.
     void saveFood(int width, int height, engine::Color4B colour) {
-        ASSERT_TRUE(writePng(engine::FileUtils::getInstance()->getWritablePath() + "fileImage.png", width,
-                             height, solid(colour)));
+        ASSERT_TRUE(writePng(foodPicture(), width, height, solid(colour)));
     }
 
     // Shows a screen below, then a new eating screen pushed over it; one frame on.
@@ -82,7 +77,6 @@ protected:
         EXPECT_EQ(classNameOf(screen()), "ChooseLayer");
     }
 
-    std::unique_ptr<TempFolder> writable;
     engine::Node* below = nullptr;
     Eat* eat = nullptr;
     double opened = 0;

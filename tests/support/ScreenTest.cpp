@@ -159,6 +159,19 @@ void ScreenTest::expectTimes(const std::string& path, const std::vector<double>&
         EXPECT_NEAR(got[i], expected[i], tolerance) << path << " #" << i;
 }
 
+void ScreenTest::expectFade(Color3B colour, float seconds) {
+    auto* fade = dynamic_cast<TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getFadeColor(), colour);
+    EXPECT_FLOAT_EQ(fade->getDuration(), seconds);
+}
+
+void ScreenTest::useOwnWritableFolder(const std::string& prefix) {
+    _writable = std::make_unique<TempFolder>(prefix);
+    FileUtils::getInstance()->setWritablePath(_writable->str());
+    restoreAfter([] { FileUtils::getInstance()->setWritablePath(""); });
+}
+
 void ScreenTest::expectNothingLeftBehind(const std::function<void()>& cycle) {
     cycle();
     const std::size_t live = engine::Ref::liveCount();

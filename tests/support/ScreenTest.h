@@ -143,6 +143,18 @@ protected:
     void expectTimes(const std::string& path, const std::vector<double>& expected,
                      double tolerance = 2 * kFrame);
 
+    // The running scene is a fade through `colour` that lasts `seconds`.
+    void expectFade(engine::Color3B colour, float seconds);
+
+    // --- the writable folder --------------------------------------------------------------------
+    // Gives the game a fresh writable folder (named after `prefix`) for the rest of the test.
+    void useOwnWritableFolder(const std::string& prefix);
+    // The picture of the decorated food that the decoration screens save there and the eating
+    // screens read.
+    static std::string foodPicture() {
+        return engine::FileUtils::getInstance()->getWritablePath() + "fileImage.png";
+    }
+
     // --- leaks -----------------------------------------------------------------------------------
     // Runs `cycle` (open a screen, play part of it, leave it) twice: the first run fills the
     // caches, the second must leave no more live objects behind than there were after the first.
@@ -163,6 +175,7 @@ private:
     double _openedAt = 0;
     std::unique_ptr<engine::Headless> _headless;
     std::unique_ptr<TempFolder> _storage;
+    std::unique_ptr<TempFolder> _writable;
     std::vector<std::string> _paths;
     std::vector<std::function<void()>> _undo;
 };
