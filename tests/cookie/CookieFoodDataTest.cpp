@@ -11,8 +11,10 @@
 #include "common/FilePathUtil.h"
 #include "cookie/CookieFoodData.h"
 #include "engine.h"
+#include "support/Pictures.h"
 
 using namespace engine;
+using testkit::cacheBlankFrames;
 using Paths = std::vector<std::string>;
 
 namespace {
@@ -147,22 +149,17 @@ TEST_F(CookieData, AnIcingItemIsThePictureOfItsIcon) {
 TEST_F(CookieData, SprinklePicturesAreTheFramesTheCacheHolds) {
     Headless harness;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    std::vector<uint32_t> texels(4, 0xffffffffu);
-    Texture2D* texture = Texture2D::createWithData(reinterpret_cast<const uint8_t*>(texels.data()), 2, 2);
-    auto add = [&](const std::string& name) {
-        cache->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 2, 2)), name);
-    };
     const std::string s = "Cookie/PNG/dec/sprinkle/sprinkle";
-    add(s + "2.png");
-    add(s + "2_1.png");
-    add(s + "2_2.png");
-    add(s + "2_4.png");  // after a gap: not reached
-    add(s + "5_1.png");  // no base frame
+    cacheBlankFrames({
+        s + "2.png", s + "2_1.png", s + "2_2.png",
+        s + "2_4.png",  // after a gap: not reached
+        s + "5_1.png",  // no base frame
+    });
     EXPECT_EQ(CookieFoodData::getDecorationPath("sprinkle", 2),
               (Paths{s + "2.png", s + "2_1.png", s + "2_2.png"}));
     EXPECT_EQ(CookieFoodData::getDecorationPath("sprinkle", 5), (Paths{s + "5_1.png"}));
     EXPECT_TRUE(CookieFoodData::getDecorationPath("sprinkle", 7).empty());
-    for (int k = 1; k <= 10; ++k) add(s + "8_" + std::to_string(k) + ".png");
+    for (int k = 1; k <= 10; ++k) cacheBlankFrames({s + "8_" + std::to_string(k) + ".png"});
     EXPECT_EQ(CookieFoodData::getDecorationPath("sprinkle", 8).size(), 9u);  // at most up to _9
     cache->removeSpriteFrames();
 }

@@ -10,8 +10,10 @@
 #include "common/FilePathUtil.h"
 #include "engine.h"
 #include "slushy/SlushyFoodData.h"
+#include "support/Pictures.h"
 
 using namespace engine;
+using testkit::cacheBlankFrames;
 using Paths = std::vector<std::string>;
 
 namespace {
@@ -130,19 +132,14 @@ TEST_F(SlushyData, DecorationPicturesOfCupsAndOtherCategories) {
 TEST_F(SlushyData, SprinklePicturesAreTheFramesTheCacheHolds) {
     Headless harness;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    std::vector<uint32_t> texels(4, 0xffffffffu);
-    Texture2D* texture = Texture2D::createWithData(reinterpret_cast<const uint8_t*>(texels.data()), 2, 2);
-    auto add = [&](const std::string& name) {
-        cache->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 2, 2)), name);
-    };
     const std::string s = "Slushy/PNG/6/sprinkle/sprinkle";
-    add(s + "1.png");
-    add(s + "1_1.png");
-    add(s + "1_2.png");
-    add(s + "1_4.png");  // after a gap: never reached
-    add(s + "4_1.png");  // no plain picture
-    add(s + "6.png");    // plain picture only
-    for (int k = 1; k <= 10; ++k) add(s + "9_" + std::to_string(k) + ".png");
+    cacheBlankFrames({
+        s + "1.png", s + "1_1.png", s + "1_2.png",
+        s + "1_4.png",  // after a gap: never reached
+        s + "4_1.png",  // no plain picture
+        s + "6.png",    // plain picture only
+    });
+    for (int k = 1; k <= 10; ++k) cacheBlankFrames({s + "9_" + std::to_string(k) + ".png"});
     struct Case {
         int index;
         Paths pictures;

@@ -96,6 +96,14 @@ inline engine::SpriteFrame* wholeFrame(engine::Texture2D* texture) {
     return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, size.width, size.height));
 }
 
+// Puts a blank 2 x 2 frame into the sprite-frame cache under each name: atlas frames whose
+// pixels do not matter, only that the cache holds them.
+inline void cacheBlankFrames(const std::vector<std::string>& names) {
+    engine::Texture2D* texture = pooledSolidTexture(2, 2);
+    for (const std::string& name : names)
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(wholeFrame(texture), name);
+}
+
 // Puts a picture in the texture cache under `name`, so that Sprite::create(name) finds it.
 inline engine::Texture2D* cachePicture(const std::string& name, int w, int h, const PixelFn& fn) {
     engine::Image image;
