@@ -54,6 +54,16 @@ void BaseEatLayer::saveAbumle() {
     SoundPlayer::getInstance()->playEffect(kPanelSound);
 }
 
+void BaseEatLayer::girlIn() {
+    Node* girl = studioLayer->getNodeByName("girl");
+    if (!girl) return;
+    if (girl->getParent()) girl->getParent()->reorderChild(girl, 1);
+    girl->setVisible(true);
+    const Vec2 place = girl->getPosition();
+    ActionHelper::setStartPostion(girl, place, ActionHelper::show_from_right);
+    girl->runAction(MoveTo::create(1.4f, place));
+}
+
 void BaseEatLayer::nextIn() {
     if (Node* next = studioLayer->getNodeByName("btn_next")) {
         ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);

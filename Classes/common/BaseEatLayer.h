@@ -30,6 +30,9 @@ protected:
     // Called by "btn_next" before the scene stack is cut back for a new game.
     virtual void beforeNewGame() {}
 
+    // "girl", when the layout has one: in front of her neighbours, shown, and walking in from
+    // beyond the right edge to her layout place in 1.4 s.
+    void girlIn();
     // "btn_next" slides in from the right to its layout place and is shown.
     void nextIn();
     // When "eat_again" exists and is hidden: its sound, it slides in from the top to the

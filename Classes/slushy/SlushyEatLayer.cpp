@@ -48,13 +48,7 @@ void SlushyEatLayer::onEnterTransitionDidFinish() {
         }
 
     sound->playEffect(kFlyInSound);
-    if (Node* girl = studioLayer->getNodeByName("girl")) {
-        if (girl->getParent()) girl->getParent()->reorderChild(girl, 1);
-        girl->setVisible(true);
-        const Vec2 place = girl->getPosition();
-        ActionHelper::setStartPostion(girl, place, ActionHelper::show_from_right);
-        girl->runAction(MoveTo::create(1.4f, place));
-    }
+    girlIn();
     ActionHelper::delayFunc(0.5f, this, [this] { initFood(); });
 }
 
