@@ -107,6 +107,18 @@ void BaseDecorationLayer::onEnterTransitionDidFinish() {
     if (Node* next = studioLayer->getNodeByName("btn_next")) next->stopAllActions();
 }
 
+void BaseDecorationLayer::nextAndResetIn() {
+    if (Node* next = studioLayer->getNodeByName("btn_next")) {
+        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
+        next->setVisible(true);
+    }
+    if (Node* resetBtn = studioLayer->getNodeByName("btn_reset")) {
+        ActionHelper::showBackInOut(resetBtn, resetBtn->getPosition(), ActionHelper::show_from_left, nullptr,
+                                    0.9f);
+        resetBtn->setVisible(true);
+    }
+}
+
 bool BaseDecorationLayer::saveFoodPicture(Node* food, float margin) {
     if (!food) return false;
     FileUtils* files = FileUtils::getInstance();

@@ -63,6 +63,9 @@ public:
     const std::vector<std::string>& getCategories() const { return categories; }
 
 protected:
+    // The decoration screens' entrance of their two buttons: "btn_next" slides in from the right
+    // and "btn_reset" from the left (0.9 s), each shown.
+    void nextAndResetIn();
     // Renders `food` alone, `margin` points wider and taller than itself with the food in the
     // middle of that border, into kFoodPicture (its cached picture forgotten first). False when
     // there is no food or the picture cannot be made.

@@ -106,16 +106,7 @@ void CookieDecorationLayer::firstEntrance() {
     }
     sound->playEffect(kFlyInSound);
     ActionHelper::delayFunc(0.4f, this, [this] {
-        if (Node* next = studioLayer->getNodeByName("btn_next")) {
-            ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr,
-                                        0.9f);
-            next->setVisible(true);
-        }
-        if (Node* resetBtn = studioLayer->getNodeByName("btn_reset")) {
-            ActionHelper::showBackInOut(resetBtn, resetBtn->getPosition(), ActionHelper::show_from_left,
-                                        nullptr, 0.9f);
-            resetBtn->setVisible(true);
-        }
+        nextAndResetIn();
         Node* tabs = studioLayer->getNodeByName("bg_1");
         if (!tabs) {
             setAllInputEnabled(true);

@@ -142,15 +142,7 @@ void IcecreamConeDecorationLayer::showNode() {
 }
 
 void IcecreamConeDecorationLayer::panelsIn() {
-    if (Node* next = studioLayer->getNodeByName("btn_next")) {
-        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
-        next->setVisible(true);
-    }
-    if (Node* resetBtn = studioLayer->getNodeByName("btn_reset")) {
-        ActionHelper::showBackInOut(resetBtn, resetBtn->getPosition(), ActionHelper::show_from_left, nullptr,
-                                    0.9f);
-        resetBtn->setVisible(true);
-    }
+    nextAndResetIn();
     auto* boxes = studioLayer->getNodeByName<ui::ScrollView*>("ScrollView");
     Node* inner = boxes ? boxes->getInnerContainer() : nullptr;
     if (inner) inner->setPosition(inner->getPosition() - Vec2(400, 0));

@@ -136,15 +136,7 @@ void SlushyDecorationLayer::firstEntrance() {
 }
 
 void SlushyDecorationLayer::panelsIn() {
-    if (Node* next = studioLayer->getNodeByName("btn_next")) {
-        ActionHelper::showBackInOut(next, next->getPosition(), ActionHelper::show_from_right, nullptr, 0.9f);
-        next->setVisible(true);
-    }
-    if (Node* resetBtn = studioLayer->getNodeByName("btn_reset")) {
-        ActionHelper::showBackInOut(resetBtn, resetBtn->getPosition(), ActionHelper::show_from_left, nullptr,
-                                    0.9f);
-        resetBtn->setVisible(true);
-    }
+    nextAndResetIn();
     auto* boxes = studioLayer->getNodeByName<ui::ScrollView*>("ScrollView");
     if (boxes) {
         Node* inner = boxes->getInnerContainer();
