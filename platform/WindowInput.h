@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <string>
 
 #include "core/Math.h"
 #include "platform/Application.h"
@@ -46,6 +47,10 @@ public:
 
     // Gives a touch or the back key to the game, as the window does with what `send` hears.
     static void queueForGame(engine::DesktopInput::Kind kind, const engine::Vec2& p);
+
+    // The event of a key named as a scenario names it ("tab", "shift+tab", "enter", "space",
+    // "escape", "m", "y", "n", "f11", "f12") going down or up; false for another name.
+    static bool keyEvent(const std::string& name, bool down, Uint32 windowId, SDL_Event& e);
 
     // Handles one event; false when it asks to close the window.
     bool handle(const SDL_Event& e);

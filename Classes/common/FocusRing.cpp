@@ -65,6 +65,8 @@ void collect(Node* node, std::vector<Node*>& out) {
     for (Node* child : node->getChildren()) collect(child, out);
 }
 
+void fitRing(Scene* scene, Node* ring, Node* target);
+
 void placeRing(Scene* scene, Node* target) {
     Node* ring = scene->getChildByName(FocusRing::kRingName);
     if (!ring) {
@@ -74,8 +76,22 @@ void placeRing(Scene* scene, Node* target) {
         scene->addChild(sprite, FocusRing::kZOrder);
         sprite->runAction(
             RepeatForever::create(Sequence::create({FadeTo::create(0.5f, 150), FadeTo::create(0.5f, 255)})));
+        // The ring goes with its button as it moves, and away when the button does (a closed
+        // gate or box, a button hidden or switched off): never a ring around nothing.
+        sprite->schedule(
+            [scene, sprite](float) {
+                if (Node* button = FocusRing::focused())
+                    fitRing(scene, sprite, button);
+                else
+                    sprite->setVisible(false);
+            },
+            "follow");
         ring = sprite;
     }
+    fitRing(scene, ring, target);
+}
+
+void fitRing(Scene* scene, Node* ring, Node* target) {
     const Rect box = worldBox(target);
     const Size size = ring->getContentSize();
     ring->setPosition(scene->convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
