@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "SdlMixerAudioBackend.h"
+#include "WindowIcon.h"
 #include "WindowInput.h"
 #include "audio/AudioEngine.h"
 #include "common/systemfunction/HostServices.h"
@@ -33,7 +34,6 @@ WindowStart& windowStart() {
 
 namespace {
 
-const char* const kIconPicture = "icons/splashmoor-64.png";
 // The names the desktop matches with the menu entry (StartupWMClass, the Wayland app id).
 const char* const kWindowClass = "splashmoor";
 const char* const kAppId = "org.splashmoor.Splashmoor";
@@ -152,16 +152,14 @@ private:
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         View::setTitle(options.title);
-        showIcon();
+        showIcon(options.resourceRoot);
         return true;
     }
 
     // The game's icon from its content (the taskbar and the window list show it).
-    void showIcon() {
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(kIconPicture);
-        if (path.empty()) return;
+    void showIcon(const std::string& contentFolder) {
         Image icon;
-        if (!icon.initWithImageFile(path) || icon.isEmpty()) return;
+        if (!loadWindowIcon(contentFolder, icon)) return;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint8_t*>(icon.getData()), icon.getWidth(), icon.getHeight(), 32, icon.getWidth() * 4,
             SDL_PIXELFORMAT_RGBA32);
