@@ -84,9 +84,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     SoundPlayer::getInstance()->pauseBackGroundMusic();
+    SoundPlayer::getInstance()->pauseEffects();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     SoundPlayer::getInstance()->resumeBackGroundMusic();
+    SoundPlayer::getInstance()->resumeEffects();
 }

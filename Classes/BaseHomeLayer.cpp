@@ -7,6 +7,7 @@
 #include "common/ParentalGate.h"
 #include "common/SoundPlayer.h"
 #include "common/StudioLayer.h"
+#include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/STSystemFunction.h"
 #include "common/systemfunction/UserSettings.h"
 
@@ -64,7 +65,7 @@ void BaseHomeLayer::openPrivacyBehindGate() {
         char* real = realpath(page.c_str(), nullptr);  // the browser needs the whole path
         const std::string whole = real ? real : page;
         std::free(real);
-        STSystemFunction().openPrivacyPage("file://" + whole);
+        STSystemFunction().openPrivacyPage(HostServices::fileUrl(whole));
     });
 }
 

@@ -9,6 +9,13 @@ set(SPLASH_APP_ID org.splashmoor.Splashmoor)
 set(SPLASH_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/splashmoor)
 set(SPLASH_SYSTEM_FONT_DIR /usr/share/fonts/truetype/dejavu)
 set(SPLASH_ICON_SIZES 16 24 32 48 64 128 256 512)
+# A prefix that must carry its own fonts (a folder copied to a machine without the font package).
+option(SPLASH_COPY_FONTS "Install copies of the fonts instead of links into fonts-dejavu-core" OFF)
+if(SPLASH_COPY_FONTS)
+  set(SPLASH_FONTS_BY copy)
+else()
+  set(SPLASH_FONTS_BY link)
+endif()
 
 install(TARGETS splashmoor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${SPLASH_RES_DIR}/ DESTINATION ${SPLASH_DATA_INSTALL_DIR}
@@ -23,7 +30,7 @@ install(CODE "
   foreach(font \${built_fonts})
     get_filename_component(name \"\${font}\" NAME)
     file(REMOVE \"\${fonts_dir}/\${name}\")
-    if(EXISTS \"${SPLASH_SYSTEM_FONT_DIR}/\${name}\" AND NOT SPLASH_COPY_FONTS)
+    if(EXISTS \"${SPLASH_SYSTEM_FONT_DIR}/\${name}\" AND \"${SPLASH_FONTS_BY}\" STREQUAL \"link\")
       message(STATUS \"Linking: \${fonts_dir}/\${name} -> ${SPLASH_SYSTEM_FONT_DIR}/\${name}\")
       file(CREATE_LINK \"${SPLASH_SYSTEM_FONT_DIR}/\${name}\" \"\${fonts_dir}/\${name}\" SYMBOLIC)
     else()

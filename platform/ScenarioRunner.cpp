@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "GameHooks.h"
+#include "WindowInput.h"
 #include "engine.h"
 #include "ui/UI.h"
 
@@ -607,6 +608,25 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
             engine::InputQueue::instance().keyPressed(engine::KeyCode::Back);
             engine::InputQueue::instance().keyReleased(engine::KeyCode::Back);
             return true;
+
+        case Kind::Key: {
+            // Through the window's own input, as a desktop's key down and up: Tab moves the
+            // focus ring, Enter held on a button holds a touch there, and so on.
+            if (_touching) return fail(c, "a finger is already down (release it first)");
+            WindowInput::Hooks hooks;
+            hooks.send = [](engine::DesktopInput::Kind kind, const Vec2& at) {
+                WindowInput::queueForGame(kind, at);
+            };
+            WindowInput keys(std::move(hooks), 1);
+            SDL_Event event;
+            WindowInput::keyEvent(c.text, true, 1, event);
+            keys.handle(event);
+            step(std::max(1, framesFor(c.seconds)));
+            WindowInput::keyEvent(c.text, false, 1, event);
+            keys.handle(event);
+            step(1);
+            return true;
+        }
 
         case Kind::Circle:
             if (!circle(c, why)) return fail(c, why);

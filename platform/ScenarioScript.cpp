@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "WindowInput.h"
+
 namespace splash {
 
 namespace {
@@ -193,6 +195,7 @@ constexpr Syntax kCommands[] = {
     {"hold", Kind::Hold},
     {"tilt", Kind::Tilt},
     {"back", Kind::Back},
+    {"key", Kind::Key},
     {"circle", Kind::Circle},
     {"wait-until", Kind::WaitUntil},
     {"log", Kind::Log},
@@ -419,6 +422,21 @@ bool parseScenarioLine(const std::string& rawLine, int lineNumber, ScenarioComma
         case Kind::Back:
             if (!arity(0, 0, "back")) return false;
             break;
+        case Kind::Key: {
+            if (!arity(1, 2, "key NAME [SECONDS]")) return false;
+            SDL_Event event;
+            if (!WindowInput::keyEvent(w[1], true, 0, event)) {
+                error = "key: no key " + quoted(w[1]) +
+                        " (tab, shift+tab, enter, space, escape, m, y, n, f11, f12)";
+                return false;
+            }
+            c.text = w[1];
+            if (argc == 2) {
+                if (!parseSeconds(w[2], "key", c.seconds, error)) return false;
+                c.hasSeconds = true;
+            }
+            break;
+        }
         case Kind::Screenshot:
         case Kind::ExpectSound:
         case Kind::ExpectFile:

@@ -6,6 +6,7 @@
 //   move TARGET [SECONDS]             release [TARGET]          cancel [TARGET]
 //   drag TARGET to TARGET [SECONDS]   hold TARGET SECONDS
 //   tilt X Y Z [SECONDS]              back
+//   key NAME [SECONDS]                (tab, shift+tab, enter, space, escape, m, y, n, f11, f12)
 //   circle TARGET RADIUS SECONDS [TURNS]
 //   wait-until NODE visible|hidden [TIMEOUT]
 //   screenshot FILE                   log TEXT
@@ -51,6 +52,7 @@ struct ScenarioCommand {
         Hold,
         Tilt,
         Back,
+        Key,
         Circle,
         WaitUntil,
         Log,
@@ -70,14 +72,14 @@ struct ScenarioCommand {
     ScenarioTarget target;  // tap, press, move, release/cancel (when hasTarget), drag (from), hold, circle
     ScenarioTarget to;      // drag
     bool hasTarget = true;  // release and cancel may go without
-    double seconds = 0;     // wait, move, drag, hold, tilt, circle; wait-scene, wait-until: the timeout
+    double seconds = 0;     // wait, move, drag, hold, tilt, key, circle; wait-scene, wait-until: the timeout
     bool hasSeconds = false;
     double tilt[3] = {0, 0, 0};
     double radius = 0;    // circle: negative turns anticlockwise
     double turns = 0;     // circle: one a second unless given
     int count = 0;        // expect-count
     bool visible = true;  // wait-until: visible (else hidden)
-    std::string text;     // scene name, node name, sound path, file or log text
+    std::string text;     // scene name, node name, key name, sound path, file or log text
     std::string path;     // expect-picture
 };
 

@@ -1,9 +1,6 @@
 // The game in an SDL2 window: the rendered frame scaled into the window (letterboxed, any window
-// size), the left mouse button as the finger, Escape as the back key, the arrow keys or a
-// right-button drag as device tilt, Tab / Enter / Space / Y / N for keyboard play (the focus
-// ring), M to switch sound off and on, F11 or Alt+Enter for full screen, F12 for a screenshot (into the album
-// folder, beside the saved photos), and minimising or losing focus as going to the background. Frames are
-// paced to real time at the director's interval while game time advances by exactly one interval per frame.
+// size); what the mouse and the keys do is WindowInput's. Frames are paced to real time at the
+// director's interval while game time advances by exactly one interval per frame.
 #include "SdlWindow.h"
 
 #include <SDL2/SDL.h>
@@ -13,8 +10,9 @@
 #include <cstdio>
 
 #include "SdlMixerAudioBackend.h"
+#include "WindowIcon.h"
+#include "WindowInput.h"
 #include "audio/AudioEngine.h"
-#include "common/FocusRing.h"
 #include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/UserSettings.h"
 #include "core/FileUtils.h"
@@ -36,9 +34,6 @@ WindowStart& windowStart() {
 
 namespace {
 
-constexpr float kTiltRate = 2.0f;          // tilt units per second while an arrow key is held
-constexpr float kTiltDragPixels = 200.0f;  // right-button drag distance for a full tilt
-const char* const kIconPicture = "icons/splashmoor-64.png";
 // The names the desktop matches with the menu entry (StartupWMClass, the Wayland app id).
 const char* const kWindowClass = "splashmoor";
 const char* const kAppId = "org.splashmoor.Splashmoor";
@@ -157,16 +152,14 @@ private:
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         View::setTitle(options.title);
-        showIcon();
+        showIcon(options.resourceRoot);
         return true;
     }
 
     // The game's icon from its content (the taskbar and the window list show it).
-    void showIcon() {
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(kIconPicture);
-        if (path.empty()) return;
+    void showIcon(const std::string& contentFolder) {
         Image icon;
-        if (!icon.initWithImageFile(path) || icon.isEmpty()) return;
+        if (!loadWindowIcon(contentFolder, icon)) return;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint8_t*>(icon.getData()), icon.getWidth(), icon.getHeight(), 32, icon.getWidth() * 4,
             SDL_PIXELFORMAT_RGBA32);
@@ -179,38 +172,6 @@ private:
     SDL_Renderer* _sdlRenderer = nullptr;
     SDL_Texture* _texture = nullptr;
     int _textureW = 0, _textureH = 0;
-};
-
-// Keyboard and right-drag tilt turned into accelerometer samples.
-struct Tilt {
-    float x = 0, y = 0;
-    bool dragging = false;
-    int dragX = 0, dragY = 0;
-    float dragTiltX = 0, dragTiltY = 0;
-
-    void update(float dt) {
-        const Uint8* keys = SDL_GetKeyboardState(nullptr);
-        const float targetX = keys[SDL_SCANCODE_LEFT] ? -1.0f : keys[SDL_SCANCODE_RIGHT] ? 1.0f : 0.0f;
-        const float targetY = keys[SDL_SCANCODE_DOWN] ? -1.0f : keys[SDL_SCANCODE_UP] ? 1.0f : 0.0f;
-        if (dragging) {
-            x = dragTiltX;
-            y = dragTiltY;
-        } else {
-            x = approach(x, targetX, kTiltRate * dt);
-            y = approach(y, targetY, kTiltRate * dt);
-        }
-    }
-    static float approach(float v, float target, float step) {
-        return v < target ? std::min(v + step, target) : std::max(v - step, target);
-    }
-    Acceleration sample(double time) const {
-        Acceleration a;
-        a.x = x;
-        a.y = y;
-        a.z = -std::sqrt(std::max(0.0, 1.0 - static_cast<double>(x) * x - static_cast<double>(y) * y));
-        a.timestamp = time;
-        return a;
-    }
 };
 
 void saveScreenshot() {
@@ -258,8 +219,6 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
         InputQueue& queue = InputQueue::instance();
         unsigned frame = 0;
         // Every input goes through here: told to the recorder (if any), then queued.
-        SDL_Keycode keyTouch = 0;  // the key holding a touch on a button (Enter, Space, Y, N)
-        Vec2 keyTouchPoint;
         auto send = [&](DesktopInput::Kind kind, const Vec2& p) {
             if (options.onInput) {
                 DesktopInput in;
@@ -268,140 +227,28 @@ int runSdlWindow(Application& app, const DesktopOptions& options) {
                 in.point = p;
                 options.onInput(in);
             }
-            switch (kind) {
-                case DesktopInput::Kind::TouchBegan:
-                    queue.touchBegan(0, p);
-                    break;
-                case DesktopInput::Kind::TouchMoved:
-                    queue.touchMoved(0, p);
-                    break;
-                case DesktopInput::Kind::TouchEnded:
-                    queue.touchEnded(0, p);
-                    break;
-                case DesktopInput::Kind::TouchCancelled:
-                    queue.touchCancelled(0, p);
-                    break;
-                case DesktopInput::Kind::BackKey:
-                    queue.keyPressed(KeyCode::Back);
-                    queue.keyReleased(KeyCode::Back);
-                    break;
-                case DesktopInput::Kind::Tilt:
-                    break;
-            }
+            WindowInput::queueForGame(kind, p);
         };
         Acceleration lastTilt{2, 2, 2, 0};  // no sample sent yet
-        Tilt tilt;
-        bool touching = false;
-        bool running = true;
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         Uint64 nextFrame = SDL_GetPerformanceCounter();
+        WindowInput::Hooks hooks;
+        hooks.send = send;
+        hooks.toDesign = [view](int x, int y) { return view->windowToDesign(x, y); };
+        hooks.toggleFullscreen = [view] { view->toggleFullscreen(); };
+        hooks.screenshot = saveScreenshot;
+        hooks.background = [&app] { app.enterBackground(); };
+        hooks.foreground = [&app, &nextFrame] {
+            app.enterForeground();
+            nextFrame = SDL_GetPerformanceCounter();
+        };
+        WindowInput input(std::move(hooks), view->getWindowId());
+        Tilt& tilt = input.tilt();
+        bool running = true;
 
         while (running) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.windowID != view->getWindowId()) break;
-                        switch (e.window.event) {
-                            case SDL_WINDOWEVENT_MINIMIZED:
-                            case SDL_WINDOWEVENT_FOCUS_LOST:
-                            case SDL_WINDOWEVENT_HIDDEN:
-                                if (touching) {
-                                    int mx = 0, my = 0;
-                                    SDL_GetMouseState(&mx, &my);
-                                    send(DesktopInput::Kind::TouchCancelled, view->windowToDesign(mx, my));
-                                    touching = false;
-                                }
-                                tilt.dragging = false;
-                                app.enterBackground();
-                                break;
-                            case SDL_WINDOWEVENT_RESTORED:
-                            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            case SDL_WINDOWEVENT_SHOWN:
-                                app.enterForeground();
-                                nextFrame = SDL_GetPerformanceCounter();
-                                break;
-                            default:
-                                break;
-                        }
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT && !touching) {
-                            touching = true;
-                            send(DesktopInput::Kind::TouchBegan,
-                                 view->windowToDesign(e.button.x, e.button.y));
-                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            tilt.dragging = true;
-                            tilt.dragX = e.button.x;
-                            tilt.dragY = e.button.y;
-                            tilt.dragTiltX = tilt.x;
-                            tilt.dragTiltY = tilt.y;
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (touching)
-                            send(DesktopInput::Kind::TouchMoved,
-                                 view->windowToDesign(e.motion.x, e.motion.y));
-                        if (tilt.dragging) {
-                            tilt.dragTiltX =
-                                std::clamp((e.motion.x - tilt.dragX) / kTiltDragPixels, -1.0f, 1.0f);
-                            tilt.dragTiltY =
-                                std::clamp((tilt.dragY - e.motion.y) / kTiltDragPixels, -1.0f, 1.0f);
-                        }
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && touching) {
-                            touching = false;
-                            send(DesktopInput::Kind::TouchEnded,
-                                 view->windowToDesign(e.button.x, e.button.y));
-                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            tilt.dragging = false;
-                        }
-                        break;
-                    case SDL_KEYDOWN:
-                        if (e.key.repeat) break;
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                            send(DesktopInput::Kind::BackKey, Vec2());
-                        else if (e.key.keysym.sym == SDLK_F12)
-                            saveScreenshot();
-                        else if (e.key.keysym.sym == SDLK_m && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)))
-                            UserSettings::toggleSound();
-                        else if (e.key.keysym.sym == SDLK_F11 ||
-                                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                                  (e.key.keysym.mod & KMOD_ALT)))
-                            view->toggleFullscreen();
-                        else if (e.key.keysym.sym == SDLK_TAB)
-                            FocusRing::next(e.key.keysym.mod & KMOD_SHIFT);
-                        else if (!touching && !keyTouch) {
-                            // Enter or Space presses the button under the ring, Y and N answer a
-                            // question box: a touch there, held while the key is.
-                            const SDL_Keycode key = e.key.keysym.sym;
-                            Vec2 point;
-                            const bool found = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE
-                                                   ? FocusRing::focusedPoint(point)
-                                               : key == SDLK_y || key == SDLK_n
-                                                   ? FocusRing::answerPoint(key == SDLK_y, point)
-                                                   : false;
-                            if (found) {
-                                keyTouch = key;
-                                keyTouchPoint = point;
-                                send(DesktopInput::Kind::TouchBegan, point);
-                            }
-                        }
-                        break;
-                    case SDL_KEYUP:
-                        if (keyTouch && e.key.keysym.sym == keyTouch) {
-                            keyTouch = 0;
-                            send(DesktopInput::Kind::TouchEnded, keyTouchPoint);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-            }
+            while (running && SDL_PollEvent(&e)) running = input.handle(e);
             if (!running) break;
 
             if (app.isInBackground()) {

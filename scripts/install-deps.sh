@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the content tool, the tests and the desktop game need.
+# Installs the Debian packages the game needs: scripts/install-deps.sh [--play]
+#   (nothing)  everything: the build, the content tool, the tests, benchmarks and CI's tools
+#   --play     only what building and playing the game needs (no test or developer tools)
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
-PKGS=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+PLAY=(
+  build-essential cmake ninja-build pkg-config
   libpng-dev zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
-  libpixman-1-dev libpugixml-dev nlohmann-json3-dev
-  libbox2d-dev libsdl2-dev libsdl2-mixer-dev
+  libpugixml-dev nlohmann-json3-dev libbox2d-dev libsdl2-dev libsdl2-mixer-dev
   python3 python3-cairo sox libsox-fmt-mp3 espeak-ng lame
+)
+DEVELOP=(
+  git libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   clang libclang-rt-14-dev clang-format xvfb xauth imagemagick
 )
+case "${1:-}" in
+  --play) PKGS=("${PLAY[@]}") ;;
+  "") PKGS=("${PLAY[@]}" "${DEVELOP[@]}") ;;
+  *) echo "usage: $0 [--play]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

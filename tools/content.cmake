@@ -1,3 +1,8 @@
+# Only with the tests (BUILD_TESTING): a build for playing makes the game's content alone.
+if(NOT BUILD_TESTING)
+  return()
+endif()
+
 # Tests of the content tool (Python unittest under CTest). The tool needs pycairo, which is the
 # Debian package python3-cairo, so the system python3 is preferred over any other on PATH.
 find_program(SPLASH_CONTENT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)

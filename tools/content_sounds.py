@@ -129,8 +129,14 @@ def _fill(args, seconds):
     return out
 
 
+def _sox(args):
+    # -R: repeatable. Without it sox seeds its dither and noise (pluck, noise synths) from the
+    # clock, and the same sources would give other bytes on every build.
+    _run(["sox", "-R"] + args)
+
+
 def _sox_part(path, args):
-    _run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", path] + args)
+    _sox(["-n", "-r", RATE, "-c", "1", "-b", "16", path] + args)
 
 
 def _finish(parts, out_wav, volume, pitch, tmp):
@@ -138,11 +144,11 @@ def _finish(parts, out_wav, volume, pitch, tmp):
     if len(parts) == 1:
         joined = parts[0]
     else:
-        _run(["sox"] + parts + [joined])
+        _sox(parts + [joined])
     post = ["norm", "%g" % (-3 + min(0.0, volume))]
     if pitch:
         post = ["pitch", "%d" % int(pitch * 100)] + post
-    _run(["sox", joined, "-r", RATE, "-c", "1", "-b", "16", out_wav] + post)
+    _sox([joined, "-r", RATE, "-c", "1", "-b", "16", out_wav] + post)
 
 
 def _encode(wav, out, bitrate, as_wav):
@@ -189,14 +195,14 @@ def _music_parts(s, tmp):
                               "%g" % (length * 0.7), "gain", gain])
             files.append(f)
         out = os.path.join(tmp, name + ".wav")
-        _run(["sox"] + files + [out])
+        _sox(files + [out])
         return out
 
     mel = line(melody, step, "mel", "pluck", "-2")
     bas = line(bass, beat, "bass", "triangle", "-12")
     mixed = os.path.join(tmp, "music.wav")
     total = "%g" % (n * step)
-    _run(["sox", "-m", mel, bas, mixed, "trim", "0", total])
+    _sox(["-m", mel, bas, mixed, "trim", "0", total])
     return [mixed]
 
 

@@ -180,17 +180,26 @@ def k_mark(c, w, h, o, rng):
 
 
 def k_frame(c, w, h, o, rng):
-    """A photo frame: a thick border, transparent in the middle."""
+    """A photo frame: a thick border, transparent in the middle (shape=round: a ring)."""
     lw = lw_for(w, h)
     b = min(w, h) * o["border"]
     c.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-    rrect(c, lw, lw, w - 2 * lw, h - 2 * lw, b * 0.6)
-    rrect(c, b, b, w - 2 * b, h - 2 * b, b * 0.3)
+    if o["shape"] == "round":
+        ellipse(c, w / 2, h / 2, w / 2 - lw, h / 2 - lw)
+        ellipse(c, w / 2, h / 2, w / 2 - b, h / 2 - b)
+    else:
+        rrect(c, lw, lw, w - 2 * lw, h - 2 * lw, b * 0.6)
+        rrect(c, b, b, w - 2 * b, h - 2 * b, b * 0.3)
     fill_stroke(c, o["color"], lw * 1.2, shade(o["color"], 0.4))
     c.set_fill_rule(cairo.FILL_RULE_WINDING)
     for i in range(8):
-        x = b * 0.5 + (w - b) * (i % 4) / 3
-        y = b * 0.5 if i < 4 else h - b * 0.5
+        if o["shape"] == "round":
+            a = math.pi * 2 * i / 8
+            x = w / 2 + (w / 2 - b * 0.5) * math.cos(a)
+            y = h / 2 + (h / 2 - b * 0.5) * math.sin(a)
+        else:
+            x = b * 0.5 + (w - b) * (i % 4) / 3
+            y = b * 0.5 if i < 4 else h - b * 0.5
         star_path(c, x, y, b * 0.28, b * 0.12)
         setc(c, tint(o["color"], 0.6))
         c.fill()
@@ -237,7 +246,8 @@ KINDS = {
     "text": (k_text, (300, 60), {}, ("navy", None)),
     "arrow": (k_arrow, (100, 100), {"angle": (t_num, None)}, ("orange", None)),
     "mark": (k_mark, (60, 60), {"type": (choice("tick", "cross", "dot"), "tick")}, ("green", None)),
-    "frame": (k_frame, (400, 400), {"border": (t_frac, 0.1)}, ("gold", None)),
+    "frame": (k_frame, (400, 400), {"border": (t_frac, 0.1), "shape": (choice("rounded", "round"), "rounded")},
+              ("gold", None)),
     "shape": (k_shape, (100, 100), {"shape": (choice(*SHAPES), "round"), "outline": (t_color, None)},
               ("white", None)),
     "item": (k_item, (160, 160), {"shape": (choice("rounded", *SHAPES), "rounded")}, ("lilac", None)),

@@ -342,6 +342,26 @@ class BuildTest(unittest.TestCase):
         with open(os.path.join(self.out, "raw", "notes.txt")) as f:
             self.assertEqual(f.read(), "hello")
 
+    def test_the_same_sources_give_the_same_bytes(self):
+        # Two clean builds of the sample (every kind of content, the noisy sounds included): a
+        # packager's rebuild must give the package it had.
+        shutil.copytree(os.path.join(ROOT, "content", "sample"), os.path.join(self.src, "sample"))
+        outputs = []
+        for name in ("first", "second"):
+            out = os.path.join(self.tmp, name)
+            self.assertEqual(make_content.build(self.src, out, jobs_n=2)[0], [])
+            files = {}
+            for folder, _, names in os.walk(out):
+                for n in names:
+                    path = os.path.join(folder, n)
+                    with open(path, "rb") as f:
+                        files[os.path.relpath(path, out)] = f.read()
+            outputs.append(files)
+        self.assertIn(os.path.join("sample", "pour.mp3"), outputs[0])
+        self.assertEqual(sorted(outputs[0]), sorted(outputs[1]))
+        differ = [n for n in sorted(outputs[0]) if outputs[0][n] != outputs[1][n]]
+        self.assertEqual(differ, [])
+
     def test_contact_sheet(self):
         path = os.path.join(self.tmp, "sheet.png")
         self.assertEqual(make_content.main(["--contact-sheet", path, "--quiet"]), 0)

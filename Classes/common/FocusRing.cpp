@@ -11,7 +11,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kMargin = 14.0f;  // the ring sits this far outside the button
+constexpr float kMargin = 14.0f;                   // the ring sits this far outside the button
+constexpr int kStretchedRing = 0, kRoundRing = 1;  // the ring's tag: the picture it shows
+// The round ring's band as a share of its picture's width (border= in content/desktop/focus.manifest):
+// the band goes around the button, a few points clear of it, not over its edge.
+constexpr float kRoundBand = 0.09f;
+constexpr float kRoundGap = 6.0f;
 
 struct Focus {
     RefPtr<Node> node;
@@ -65,6 +70,8 @@ void collect(Node* node, std::vector<Node*>& out) {
     for (Node* child : node->getChildren()) collect(child, out);
 }
 
+void fitRing(Scene* scene, Node* ring, Node* target);
+
 void placeRing(Scene* scene, Node* target) {
     Node* ring = scene->getChildByName(FocusRing::kRingName);
     if (!ring) {
@@ -74,14 +81,43 @@ void placeRing(Scene* scene, Node* target) {
         scene->addChild(sprite, FocusRing::kZOrder);
         sprite->runAction(
             RepeatForever::create(Sequence::create({FadeTo::create(0.5f, 150), FadeTo::create(0.5f, 255)})));
+        // The ring goes with its button as it moves, and away when the button does (a closed
+        // gate or box, a button hidden or switched off): never a ring around nothing.
+        sprite->schedule(
+            [scene, sprite](float) {
+                if (Node* button = FocusRing::focused())
+                    fitRing(scene, sprite, button);
+                else
+                    sprite->setVisible(false);
+            },
+            "follow");
         ring = sprite;
     }
+    fitRing(scene, ring, target);
+}
+
+bool isRoundish(const Rect& box) {
+    return box.size.height > 0 && box.size.width > 0 && box.size.width < box.size.height * 1.25f &&
+           box.size.height < box.size.width * 1.25f;
+}
+
+void fitRing(Scene* scene, Node* ring, Node* target) {
     const Rect box = worldBox(target);
+    const bool round = isRoundish(box);
+    const int shape = round ? kRoundRing : kStretchedRing;
+    if (auto* sprite = dynamic_cast<Sprite*>(ring); sprite && ring->getTag() != shape) {
+        // (a missing round picture leaves the stretched one: the ring is still seen)
+        const char* picture = round ? FocusRing::kRoundRingPicture : FocusRing::kRingPicture;
+        if (FileUtils::getInstance()->isFileExist(picture)) sprite->setTexture(picture);
+        ring->setTag(shape);
+    }
     const Size size = ring->getContentSize();
     ring->setPosition(scene->convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
     if (size.width > 0 && size.height > 0) {
-        ring->setScaleX((box.size.width + 2 * kMargin) / size.width);
-        ring->setScaleY((box.size.height + 2 * kMargin) / size.height);
+        float w = box.size.width + 2 * kMargin, h = box.size.height + 2 * kMargin;
+        if (round) w = h = (std::max(box.size.width, box.size.height) + 2 * kRoundGap) / (1 - 2 * kRoundBand);
+        ring->setScaleX(w / size.width);
+        ring->setScaleY(h / size.height);
     }
     ring->setVisible(true);
 }

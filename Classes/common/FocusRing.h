@@ -12,6 +12,8 @@ class FocusRing {
 public:
     static constexpr const char* kRingName = "focus_ring";
     static constexpr const char* kRingPicture = "ui/focus/ring.png";
+    // Around a button about as tall as it is wide (the round ones), a round ring.
+    static constexpr const char* kRoundRingPicture = "ui/focus/ring_round.png";
     static constexpr int kZOrder = 1000;  // above everything, the gate included
 
     // Moves the ring to the next button (the previous one with `backwards`); false when the

@@ -59,3 +59,15 @@ void SoundPlayer::setMuted(bool muted) {
 void SoundPlayer::pauseBackGroundMusic() { AudioEngine::pauseBackgroundMusic(); }
 
 void SoundPlayer::resumeBackGroundMusic() { AudioEngine::resumeBackgroundMusic(); }
+
+void SoundPlayer::pauseEffects() {
+    for (int id : AudioEngine::getPlayingEffects()) {
+        AudioEngine::pauseEffect(id);
+        _pausedEffects.push_back(id);
+    }
+}
+
+void SoundPlayer::resumeEffects() {
+    for (int id : _pausedEffects) AudioEngine::resumeEffect(id);
+    _pausedEffects.clear();
+}

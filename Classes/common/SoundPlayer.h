@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/Ref.h"
 
@@ -25,6 +26,10 @@ public:
     void playBackGroundMusic(const std::string& path);
     void pauseBackGroundMusic();
     void resumeBackGroundMusic();
+    // Going to the background: the effects playing now (a looping one would go on for ever)
+    // pause with the music; coming back resumes just those, not one a screen paused itself.
+    void pauseEffects();
+    void resumeEffects();
     // The music asked for last ("" before any).
     const std::string& getBackGroundMusicPath() const { return _musicPath; }
 
@@ -44,5 +49,6 @@ private:
     float _musicVolume = 0.8f;
     bool _muted = false;
     std::deque<std::string> _queue;
-    unsigned _delayedCount = 0;  // keys of the delayed starts
+    unsigned _delayedCount = 0;       // keys of the delayed starts
+    std::vector<int> _pausedEffects;  // paused by pauseEffects()
 };

@@ -272,6 +272,14 @@ bool AudioEngine::isEffectPlaying(int id) {
     return e && !e->paused;
 }
 
+std::vector<int> AudioEngine::getPlayingEffects() {
+    pruneEffects();
+    std::vector<int> ids;
+    for (const auto& [id, effect] : state().effects)
+        if (!effect.paused) ids.push_back(id);
+    return ids;
+}
+
 bool AudioEngine::isEffectPaused(int id) {
     const Effect* e = findEffect(id);
     return e && e->paused;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/AudioBackend.h"
 
@@ -36,6 +37,8 @@ public:
     // True while the effect plays (started, not stopped, not finished, not paused).
     static bool isEffectPlaying(int id);
     static bool isEffectPaused(int id);
+    // The ids of the effects playing now (not paused, not stopped, not finished), by id.
+    static std::vector<int> getPlayingEffects();
     // 0..1, applies to playing effects too. Default 1.
     static void setEffectsVolume(float volume);
     static float getEffectsVolume();

@@ -1,6 +1,9 @@
 // What the desktop host hands to the user's own programs (mail, browser) and where photos go:
 // programs get their arguments as they are, without a shell, and a missing program falls back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,4 +115,46 @@ TEST(DesktopLinks, ThePicturesFolderComesFromTheEnvironmentFirst) {
         setenv("XDG_PICTURES_DIR", kept.c_str(), 1);
     else
         unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST(DesktopLinks, AFileAddressNamesTheFileWhateverItsFolderIsCalled) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/share/splashmoor/privacy/privacy.html", "file:///usr/share/splashmoor/privacy/privacy.html"},
+        {"/home/ann/My Games/#1/100%/p.html", "file:///home/ann/My%20Games/%231/100%25/p.html"},
+        {"/opt/a?b&c;$(x)'\"", "file:///opt/a%3Fb%26c%3B%24%28x%29%27%22"},
+        {"/tmp/caf\xc3\xa9~_-.html", "file:///tmp/caf%C3%A9~_-.html"},
+    };
+    for (const auto& [path, url] : cases) EXPECT_EQ(HostServices::fileUrl(path), url) << path;
+}
+
+// The real launcher with a stand-in browser on PATH: the program gets each argument whole, as
+// it was given, and nothing in it runs as a command.
+TEST(DesktopLinks, AStartedProgramGetsItsArgumentsWholeAndNoShellReadsThem) {
+    const TempFolder root("links_spawn");
+    const std::string said = root.str() + "/said";
+    ASSERT_EQ(mkfifo(said.c_str(), 0600), 0);
+    const std::string program = root.str() + "/xdg-open";
+    writeFile(program,
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$SPLASH_TEST_SAID\"\n");
+    ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (root.str() + ":" + oldPath).c_str(), 1);
+    setenv("SPLASH_TEST_SAID", said.c_str(), 1);
+
+    const std::string page = root.str() + "/a b/$(touch " + root.str() + "/ran); echo `id` > x.html";
+    const bool started = DesktopHost::launch({"xdg-open", page, "--second"});
+    setenv("PATH", oldPath.c_str(), 1);
+    unsetenv("SPLASH_TEST_SAID");
+    ASSERT_TRUE(started);
+
+    // Everything the program says, until it closes its end (opening waits for the program).
+    const int in = open(said.c_str(), O_RDONLY);
+    ASSERT_GE(in, 0);
+    std::string heard;
+    char buffer[256];
+    for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;)
+        heard.append(buffer, static_cast<std::size_t>(n));
+    close(in);
+    EXPECT_EQ(heard, page + "\n--second\n");
+    EXPECT_FALSE(std::filesystem::exists(root.str() + "/ran")) << "a shell ran the argument";
 }

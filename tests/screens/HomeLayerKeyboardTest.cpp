@@ -99,6 +99,28 @@ TEST_F(HomeKeyboardTest, YAndNAnswerTheQuestionBox) {
     EXPECT_FALSE(director()->isEnded());
 }
 
+TEST_F(HomeKeyboardTest, TheRingGoesAwayWithItsButtonAndFollowsAButtonThatMoves) {
+    tabTo("btn_privacy");
+    enter();
+    tabTo(ParentalGate::kHold);
+    Node* ring = node(FocusRing::kRingName);
+    ASSERT_NE(ring, nullptr);
+    backKey();  // the gate closes, its star with it
+    step(0.5);
+    EXPECT_EQ(ParentalGate::current(), nullptr);
+    EXPECT_FALSE(ring->isVisible()) << "no ring around the star that went";
+
+    tabTo("btn_play");
+    EXPECT_TRUE(ring->isVisible());
+    Node* play = node("btn_play");
+    play->setPosition(play->getPosition() + Vec2(0, 100));
+    stepFrames(1);
+    EXPECT_TRUE(ring->getBoundingBox().containsPoint(pointOf("btn_play"))) << "the ring went with it";
+    play->setVisible(false);
+    stepFrames(1);
+    EXPECT_FALSE(ring->isVisible());
+}
+
 TEST_F(HomeKeyboardTest, ANewScreenStartsWithoutFocus) {
     tabTo("btn_play");
     open<HomeLayer>();

@@ -157,6 +157,22 @@ void HostServices::notify(const std::string& call, const std::string& args) {
     if (observer()) observer()(call, args);
 }
 
+std::string HostServices::fileUrl(const std::string& absolutePath) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : absolutePath) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
+
 // ---- desktop host ---------------------------------------------------------------------------------
 
 std::string DesktopHost::defaultDataFolder() {

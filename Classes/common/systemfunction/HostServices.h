@@ -38,6 +38,10 @@ public:
     // arguments joined by blanks; the scenario runner traces them.
     static void setObserver(std::function<void(const std::string& call, const std::string& args)> observer);
     static void notify(const std::string& call, const std::string& args);
+
+    // The file:// address of an absolute path, every byte but letters, digits, "-._~/" written
+    // as %XX (a folder with blanks, "#" or "%" in its name is still the same file).
+    static std::string fileUrl(const std::string& absolutePath);
 };
 
 // The desktop host: a data folder of the game under the user's data directory, photos in the
