@@ -12,6 +12,7 @@
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "engine.h"
+#include "layout/LayoutReader.h"
 #include "particleLayer.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
@@ -91,6 +92,26 @@ TEST(PictureLoads, APictureThatFailsIsLoggedOncePerPath) {
     EXPECT_EQ(logs.count(damaged), 1);
     EXPECT_EQ(logs.lines.size(), 2u);
     TextureCache::destroyInstance();
+}
+
+// Screens load their layouts each time they open: a missing or broken layout is told once, and
+// a broken one that is mended is read again.
+TEST(LayoutLoads, AMissingOrBrokenLayoutIsLoggedOnceAndAMendedOneIsRead) {
+    TempFolder folder;
+    const std::string broken = folder.write("broken.csb", "{\"format\": \"splashmoor-layout\", \"root\": ");
+    const std::string missing = folder.file("missing.csb");
+    LogCapture logs;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(layout::LayoutReader::createNode(missing), nullptr);
+        EXPECT_EQ(layout::LayoutReader::createNode(broken), nullptr);
+    }
+    EXPECT_EQ(logs.count(missing), 1);
+    EXPECT_EQ(logs.count(broken), 1);
+    EXPECT_EQ(logs.lines.size(), 2u);
+    folder.write("broken.csb", "{\"format\": \"splashmoor-layout\", \"root\": {\"name\": \"mended\"}}");
+    Node* mended = layout::LayoutReader::createNode(broken);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->getName(), "mended");
 }
 
 // expect-visible, expect-count and wait-until look at what shows: a picture node whose picture
