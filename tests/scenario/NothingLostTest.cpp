@@ -14,6 +14,7 @@
 #include "engine.h"
 #include "layout/LayoutReader.h"
 #include "particleLayer.h"
+#include "support/FullDisk.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/Stage.h"
@@ -65,6 +66,15 @@ TEST(SavedPictures, AFailedSaveKeepsThePreviousFileWholeAndSaysWhy) {
         {"the temporary file cannot be made", photo, part},
         {"the name is a folder", folder.file("album.png"), folder.file("album.png")},
     };
+    {
+        SCOPED_TRACE("the disk is full");
+        LogCapture logs;
+        FullDisk disk(16);  // not even the PNG's header fits
+        EXPECT_FALSE(pictureOf(Color4B(40, 250, 40, 255))->saveToFile(photo));
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].find(photo), std::string::npos) << logs.lines[0];
+    }
+    EXPECT_EQ(readFile(photo), before);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         std::filesystem::create_directory(c.blocker);
