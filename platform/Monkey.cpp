@@ -1,8 +1,6 @@
 // Random play as scenario lines made one by one, played at once and written for replay.
 #include "Monkey.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <functional>
 
 #include "GameHooks.h"
+#include "ProcessMemory.h"
 #include "common/MyDialog.h"
 
 namespace splash {
@@ -35,15 +34,6 @@ constexpr const char* kHome = "HomeLayer";
 constexpr const char* kLoading = "LoadingLayer";
 // Tries at going home before the step fails (a back key during a transition is not taken).
 constexpr int kHomeTries = 4;
-
-long residentKiB() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0, double e = 0) {
     char buf[160];
@@ -221,6 +211,10 @@ int Monkey::run() {
     for (_inputs = 0; _inputs < _options.inputs;) {
         if (!answerExitQuestion() || !randomInput()) return 1;
         _trace.clearSounds();  // random play never asks what was heard
+        // The highest memory resident after an input, for each tenth of the run.
+        const std::size_t tenth = static_cast<std::size_t>(_inputs * 10 / _options.inputs);
+        if (_peaks.size() <= tenth) _peaks.resize(tenth + 1, 0);
+        _peaks[tenth] = std::max(_peaks[tenth], residentKiB());
         ++_inputs;
         if (_inputs % every == 0 && !goHome()) return 1;
     }
@@ -240,7 +234,12 @@ std::string Monkey::summary() const {
     return "monkey: " + std::to_string(_inputs) + " inputs, " + std::to_string(_homeSteps) +
            " go-home steps, home reached at each;" +
            format(" resident memory at home %.1f MiB in the first tenth, %.1f MiB in the last (%+.1f %%)",
-                  first, last, first > 0 ? (last - first) / first * 100 : 0);
+                  first, last, first > 0 ? (last - first) / first * 100 : 0) +
+           (_peaks.empty()
+                ? std::string()
+                : format("; peak %.1f MiB in the first tenth of the inputs, %.1f MiB in the last (%+.1f %%)",
+                         _peaks.front() / 1024.0, _peaks.back() / 1024.0,
+                         _peaks.front() > 0 ? (_peaks.back() - _peaks.front()) * 100.0 / _peaks.front() : 0));
 }
 
 int runMonkeyHeadless(engine::Application& app, const engine::DesktopOptions& options,

@@ -41,7 +41,10 @@ public:
     int homeSteps() const { return _homeSteps; }
     // Resident memory in KiB, sampled on the home screen at each go-home step.
     const std::vector<long>& memorySamples() const { return _memory; }
-    // One line: inputs, go-home steps, memory at home in the first and last tenth of the run.
+    // The highest resident memory after an input in each tenth of the inputs, in KiB.
+    const std::vector<long>& peakSamples() const { return _peaks; }
+    // One line: inputs, go-home steps, memory at home in the first and last tenth of the run and
+    // the peak in the first and last tenth of the inputs.
     std::string summary() const;
 
 private:
@@ -65,6 +68,7 @@ private:
     long _inputs = 0;
     int _homeSteps = 0;
     std::vector<long> _memory;
+    std::vector<long> _peaks;
     std::string _failure;
 };
 

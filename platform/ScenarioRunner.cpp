@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "GameHooks.h"
+#include "ProcessMemory.h"
 #include "WindowInput.h"
 #include "engine.h"
 #include "ui/UI.h"
@@ -227,15 +228,40 @@ int ScenarioRunner::run() {
         _failure = _trace.writeError();
         return true;
     };
-    for (const ScenarioCommand& command : _script.commands) {
-        if (traceFailed()) return 1;
-        if (gameEnded()) {
-            fail(command, "the game has ended before this line");
-            return 1;
+    _played = _failed = 0;
+    _reachedEnd = false;
+    const int rounds = std::max(1, _options.rounds);
+    std::string firstFailure;
+    for (int round = 1; round <= rounds; ++round) {
+        if (rounds > 1) resetPeakResident();
+        for (const ScenarioCommand& command : _script.commands) {
+            if (traceFailed()) return 1;
+            if (gameEnded()) {
+                fail(command, "the game has ended before this line");
+                return 1;
+            }
+            ++_played;
+            if (execute(command)) continue;
+            if (!_options.keepGoing) return 1;
+            ++_failed;
+            if (firstFailure.empty()) firstFailure = _failure;
+            std::fprintf(stderr, "%s\n", _failure.c_str());
+            _failure.clear();
         }
-        if (!execute(command)) return 1;
+        if (rounds > 1)
+            std::printf("%s: round %d of %d: peak resident memory %.1f MiB\n", scriptName().c_str(), round,
+                        rounds, static_cast<double>(peakResidentKiB()) / 1024.0);
     }
-    return traceFailed() ? 1 : 0;
+    if (traceFailed()) return 1;
+    _reachedEnd = true;
+    if (_failed == 0) return 0;
+    _failure = scriptName() + ": " + std::to_string(_failed) + " of " + std::to_string(_played) +
+               " lines failed, the first: " + firstFailure;
+    return 1;
+}
+
+std::string ScenarioRunner::scriptName() const {
+    return _script.name.empty() ? std::string("scenario") : _script.name;
 }
 
 bool ScenarioRunner::play(const ScenarioCommand& command) {
@@ -249,8 +275,8 @@ bool ScenarioRunner::play(const ScenarioCommand& command) {
 }
 
 bool ScenarioRunner::fail(const ScenarioCommand& command, const std::string& why) {
-    _failure = (_script.name.empty() ? std::string("scenario") : _script.name) + ":" +
-               std::to_string(command.line) + ": " + clipped(command.source) + ": " + why;
+    _failure =
+        scriptName() + ":" + std::to_string(command.line) + ": " + clipped(command.source) + ": " + why;
     return false;
 }
 
@@ -762,6 +788,10 @@ int runScenarioHeadless(engine::Application& app, const engine::DesktopOptions& 
         ScenarioRunner runner(script, trace, runnerOptions);
         code = runner.run();
         if (code != 0) std::fprintf(stderr, "%s\n", runner.failure().c_str());
+        // A run that goes on after failed lines says how far it got, failed lines or none.
+        if (runnerOptions.keepGoing && runner.reachedTheEnd())
+            std::fprintf(stderr, "%s: played to its end: %d lines, %d failed\n", script.name.c_str(),
+                         runner.linesPlayed(), runner.linesFailed());
     }
     engine::shutdownApplication();
     return code;

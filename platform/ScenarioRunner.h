@@ -27,6 +27,12 @@ public:
     struct Options {
         // Relative screenshot paths are taken relative to this folder ("" = the working folder).
         std::string screenshotDir;
+        // A failed line is told on stderr and the run goes on with the next (missing content
+        // runs: how far the script gets with a file gone); run() still returns 1 at the end.
+        bool keepGoing = false;
+        // The script is played this many times over, one round after the other, each round
+        // telling its peak memory on stdout (the end of a round must be where the script starts).
+        int rounds = 1;
     };
 
     // The trace gets every event; the runner polls it after every frame and reads its sounds.
@@ -37,9 +43,14 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Plays the whole script: 0 when it ran to its end, 1 when a command failed (failure()
-    // then holds one line "SCRIPT:LINE: COMMAND: why").
+    // then holds one line "SCRIPT:LINE: COMMAND: why"; going on after failed lines, one line
+    // "SCRIPT: N of M lines failed").
     int run();
     const std::string& failure() const { return _failure; }
+    // Lines played and lines failed over all rounds, and whether the last round reached the end.
+    int linesPlayed() const { return _played; }
+    int linesFailed() const { return _failed; }
+    bool reachedTheEnd() const { return _reachedEnd; }
     // Plays one command made on the fly (random play): false with failure() set when it failed,
     // the game has ended or the trace can no longer be written.
     bool play(const ScenarioCommand& command);
@@ -68,6 +79,7 @@ public:
 
 private:
     bool execute(const ScenarioCommand& command);
+    std::string scriptName() const;
     bool fail(const ScenarioCommand& command, const std::string& why);
     // Runs `count` frames, sending the tilt sample before each; false when the game ended.
     bool step(int count = 1);
@@ -86,6 +98,9 @@ private:
     Trace& _trace;
     Options _options;
     std::string _failure;
+    int _played = 0;
+    int _failed = 0;
+    bool _reachedEnd = false;
     unsigned _frames = 0;
     bool _touching = false;
     engine::Vec2 _finger;

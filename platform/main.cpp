@@ -44,6 +44,8 @@ void usage(std::FILE* out) {
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
         "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
+        "  --keep-going      a failed scenario line is told and the script goes on (exit code 1)\n"
+        "  --repeat N        play the scenario N times over, telling each round's peak memory\n"
         "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
         "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
         "  --mute            no sound this run (M switches sound in the window)\n"
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
     std::string screen, scenarioPath, tracePath, shotsDir, recordPath;
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
     long monkeyInputs = 0;
+    bool keepGoing = false;
+    int rounds = 1;
     bool mute = false;
     bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
@@ -209,6 +213,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             monkeyInputs = static_cast<long>(n);
+            ++i;
+        } else if (arg == "--keep-going") {
+            keepGoing = true;
+        } else if (arg == "--repeat") {
+            if (!parseUnsigned(value, 100000ul, &n) || n == 0) {
+                std::fprintf(stderr, "splashmoor: --repeat needs a number of rounds from 1 to 100000\n");
+                return 2;
+            }
+            rounds = static_cast<int>(n);
             ++i;
         } else if (arg == "--frames") {
             if (!parseUnsigned(value, 100000000ul, &n)) {
@@ -345,6 +358,8 @@ int main(int argc, char** argv) {
     } else if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;
         runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
+        runnerOptions.keepGoing = keepGoing;
+        runnerOptions.rounds = rounds;
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
     } else {
         code = engine::runDesktop(app, options);

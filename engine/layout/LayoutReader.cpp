@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -110,16 +112,24 @@ DocumentPtr loadDocument(const std::string& file) {
     }
     FileUtils* fu = FileUtils::getInstance();
     std::string full = fu->fullPathForFilename(file);
+    // Screens ask for the same layout again and again: a missing or broken one is told once.
+    static std::set<std::string> missing;
+    static std::map<std::string, std::string> broken;  // full path -> the content that failed
     if (full.empty()) {
-        log("layout: %s: file not found", file.c_str());
+        if (missing.insert(file).second) log("layout: %s: file not found", file.c_str());
         return nullptr;
     }
     auto it = cache().find(full);
     if (it != cache().end()) return it->second;
     std::string content = fu->getStringFromFile(full);
+    if (auto failed = broken.find(full); failed != broken.end() && failed->second == content) return nullptr;
     // Pictures next to the layout are searched in the file's own folder.
     DocumentPtr doc = parseDocument(content, file, folderOf(full));
-    if (!doc) return nullptr;
+    if (!doc) {
+        broken[full] = std::move(content);
+        return nullptr;
+    }
+    broken.erase(full);
     cache()[full] = doc;
     return doc;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "common/systemfunction/HostServices.h"
 #include "common/systemfunction/STSystemFunction.h"
 #include "platform/Headless.h"
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
 
@@ -53,6 +56,21 @@ TEST(DesktopHost, MailIsAnEmlWithThePictureAttached) {
     const std::string before = desktop.lastMailPath();
     STSystemFunction().sendEmailAndFilePic("t", "x", folder + "/missing.png");
     EXPECT_EQ(desktop.lastMailPath(), before);
+
+    // Nor does a full disk: no half mail is left in the outbox, and one line says why.
+    const std::size_t mails = std::distance(std::filesystem::directory_iterator(folder + "/outbox"),
+                                            std::filesystem::directory_iterator());
+    {
+        LogCapture logs;
+        FullDisk disk(64);
+        STSystemFunction().sendEmailAndFilePic("t", "x", picture);
+        EXPECT_EQ(logs.count("mail not written"), 1);
+        EXPECT_EQ(logs.count("mail written"), 0);
+    }
+    EXPECT_EQ(desktop.lastMailPath(), before);
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(folder + "/outbox"),
+                                        std::filesystem::directory_iterator())),
+              mails);
     HostServices::install(nullptr);
 }
 

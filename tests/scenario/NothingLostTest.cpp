@@ -12,7 +12,9 @@
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "engine.h"
+#include "layout/LayoutReader.h"
 #include "particleLayer.h"
+#include "support/FullDisk.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/Stage.h"
@@ -64,6 +66,15 @@ TEST(SavedPictures, AFailedSaveKeepsThePreviousFileWholeAndSaysWhy) {
         {"the temporary file cannot be made", photo, part},
         {"the name is a folder", folder.file("album.png"), folder.file("album.png")},
     };
+    {
+        SCOPED_TRACE("the disk is full");
+        LogCapture logs;
+        FullDisk disk(16);  // not even the PNG's header fits
+        EXPECT_FALSE(pictureOf(Color4B(40, 250, 40, 255))->saveToFile(photo));
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_NE(logs.lines[0].find(photo), std::string::npos) << logs.lines[0];
+    }
+    EXPECT_EQ(readFile(photo), before);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         std::filesystem::create_directory(c.blocker);
@@ -91,6 +102,26 @@ TEST(PictureLoads, APictureThatFailsIsLoggedOncePerPath) {
     EXPECT_EQ(logs.count(damaged), 1);
     EXPECT_EQ(logs.lines.size(), 2u);
     TextureCache::destroyInstance();
+}
+
+// Screens load their layouts each time they open: a missing or broken layout is told once, and
+// a broken one that is mended is read again.
+TEST(LayoutLoads, AMissingOrBrokenLayoutIsLoggedOnceAndAMendedOneIsRead) {
+    TempFolder folder;
+    const std::string broken = folder.write("broken.csb", "{\"format\": \"splashmoor-layout\", \"root\": ");
+    const std::string missing = folder.file("missing.csb");
+    LogCapture logs;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(layout::LayoutReader::createNode(missing), nullptr);
+        EXPECT_EQ(layout::LayoutReader::createNode(broken), nullptr);
+    }
+    EXPECT_EQ(logs.count(missing), 1);
+    EXPECT_EQ(logs.count(broken), 1);
+    EXPECT_EQ(logs.lines.size(), 2u);
+    folder.write("broken.csb", "{\"format\": \"splashmoor-layout\", \"root\": {\"name\": \"mended\"}}");
+    Node* mended = layout::LayoutReader::createNode(broken);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->getName(), "mended");
 }
 
 // expect-visible, expect-count and wait-until look at what shows: a picture node whose picture

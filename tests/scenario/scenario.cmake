@@ -88,6 +88,20 @@ splash_refusal(trace_write_error_fails_a_plain_run 1 "splashmoor: /dev/full: can
 splash_refusal(screenshot_write_error_fails_the_scenario 1 ".*screenshot.txt:3: screenshot shot.png: cannot save .*/README.md/shots/shot.png: cannot make the folder"
   --shots ${CMAKE_SOURCE_DIR}/README.md/shots --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/screenshot.txt)
 
+# --keep-going: each failed line is told and the script goes on to its end (exit code 1).
+set(err ${CMAKE_BINARY_DIR}/scenario-refusals/keeps-going.err)
+add_test(NAME scenario_keep_going_plays_every_line
+  COMMAND sh -c "\"$0\" \"$@\" 2>'${err}'; code=$?; cat '${err}'; test $code -eq 1 && grep -v '^Image\\|^Audio' '${err}' | sed 's,/[^ ]*/,,g' >'${err}.short' && printf '%s\\n' \
+      'keeps-going.txt:4: expect-scene HomeLayer: the screen is LoadingLayer' \
+      'keeps-going.txt:6: expect-scene ChooseLayer: the screen is HomeLayer' \
+      'keeps-going.txt: 2 of 4 lines failed, the first: keeps-going.txt:4: expect-scene HomeLayer: the screen is LoadingLayer' \
+      'keeps-going.txt: played to its end: 4 lines, 2 failed' | cmp - '${err}.short'"
+    ${SCENARIO_RUN} --keep-going --scenario ${SCENARIO_FIXTURES}/keeps-going.txt)
+# --repeat N plays the script N times over in one process, one line of peak memory per round.
+add_test(NAME scenario_repeat_plays_each_round
+  COMMAND sh -c "\"$0\" \"$@\" | grep -c '^.*rounds.txt: round [1-3] of 3: peak resident memory [0-9.]* MiB$' | grep -qx 3"
+    ${SCENARIO_RUN} --screen ChooseLayer --repeat 3 --scenario ${SCENARIO_FIXTURES}/rounds.txt)
+
 # Random play (--monkey): 2,000 seeded inputs from launch and from each recipe's choice screen,
 # going home every 400 inputs; the inputs are kept in build/monkey/NAME/inputs.txt for replay.
 # A short form of the release run (README: 100,000 inputs); a hang is caught by the timeout.

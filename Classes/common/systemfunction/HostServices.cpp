@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/RuntimePermission/RuntimePermissionManager.h"
+#include "core/FileUtils.h"
 #include "core/Log.h"
 #include "scene/Scheduler.h"
 #include "stage/Director.h"
@@ -283,10 +284,11 @@ void DesktopHost::sendEmailAndFilePic(const std::string& title, const std::strin
          << "Content-Disposition: attachment; filename=\"" << oneLine(name) << "\"\r\n\r\n"
          << base64(picture) << "\r\n"
          << "--splashmoor-part--\r\n";
-    std::ofstream out(path, std::ios::binary);
-    out << mail.str();
-    if (!out) {
-        engine::log("host: mail not written to %s", path.c_str());
+    // Through a temporary file: a full disk leaves no half mail in the outbox.
+    const std::string whole = mail.str();
+    std::string reason;
+    if (!engine::FileUtils::replaceFileAtomically(path, whole.data(), whole.size(), &reason)) {
+        engine::log("host: mail not written to %s: %s", path.c_str(), reason.c_str());
         return;
     }
     _lastMail = path;
