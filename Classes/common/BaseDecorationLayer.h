@@ -2,7 +2,10 @@
 // choice screens, the cutter screen and the decoration screens). The screen names its
 // categories and makes the item list; the base switches the list to a category, slides the icon
 // panel in and out, puts the selection marker behind a tapped item, plays the selection sound
-// and hands the tap to the screen (freeClick). It also asks the reset question.
+// and hands the tap to the screen (freeClick). It also asks the reset question, and holds the
+// steps several of its screens take alike: the decoration screens' buttons coming in, saving the
+// food's picture, the eating screen pushed over them and starting afresh; the choice screens' row
+// and the flight of its items.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,8 @@
 // with touch off, the eat-again place remembered and the fly-in sound; the photo button puts a
 // picture of the screen (without "uiLayer") into the photo panel; back returns to the decoration
 // screen, eat again makes the same screen afresh, next starts a new game at the food choice; the
-// next and eat-again buttons come in when the food is gone. Each screen keeps its food.
+// next and eat-again buttons come in when the food is gone; the girl, where there is one, walks
+// in. Each screen keeps its food.
 #pragma once
 
 #include <string>
