@@ -12,8 +12,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieAddIngredients)
-static const RegistHelp registCookieAddIngredients("CookieAddIngredients",
-                                                   [] { return CookieAddIngredients::create(); });
+REGIST_SCREEN(CookieAddIngredients)
 
 namespace {
 const char kFlyIn[] = "sound/ingredients_fly_in.mp3";

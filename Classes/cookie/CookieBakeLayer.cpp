@@ -13,7 +13,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieBakeLayer)
-static const RegistHelp registCookieBakeLayer("CookieBakeLayer", [] { return CookieBakeLayer::create(); });
+REGIST_SCREEN(CookieBakeLayer)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -31,7 +31,7 @@ Action* pulseForever() {
 }
 }  // namespace
 
-CookieBakeLayer* CookieBakeLayer::create() { return dynamic_cast<CookieBakeLayer*>(createObject()); }
+CookieBakeLayer* CookieBakeLayer::create() { return createPooled<CookieBakeLayer>(); }
 
 bool CookieBakeLayer::init() {
     if (!BaseStepLayer::init()) return false;

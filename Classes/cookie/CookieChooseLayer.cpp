@@ -14,8 +14,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieChooseLayer)
-static const RegistHelp registCookieChooseLayer("CookieChooseLayer",
-                                                [] { return CookieChooseLayer::create(); });
+REGIST_SCREEN(CookieChooseLayer)
 
 namespace {
 const char kSquashSound[] = "sound/general/button_general.mp3";

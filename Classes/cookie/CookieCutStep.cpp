@@ -13,7 +13,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieCutStep)
-static const RegistHelp registCookieCutStep("CookieCutStep", [] { return CookieCutStep::create(); });
+REGIST_SCREEN(CookieCutStep)
 
 namespace {
 const char* const kCutSound = "sound/cut.mp3";
@@ -29,7 +29,7 @@ Vec2 centreInWorld(Node* node) {
 }
 }  // namespace
 
-CookieCutStep* CookieCutStep::create() { return dynamic_cast<CookieCutStep*>(createObject()); }
+CookieCutStep* CookieCutStep::create() { return createPooled<CookieCutStep>(); }
 
 bool CookieCutStep::init() {
     if (!BaseDecorationLayer::init()) return false;

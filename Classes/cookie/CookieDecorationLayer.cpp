@@ -17,8 +17,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieDecorationLayer)
-static const RegistHelp registCookieDecorationLayer("CookieDecorationLayer",
-                                                    [] { return CookieDecorationLayer::create(); });
+REGIST_SCREEN(CookieDecorationLayer)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -41,9 +40,7 @@ Vec2 centreOf(Node* node) {
 }
 }  // namespace
 
-CookieDecorationLayer* CookieDecorationLayer::create() {
-    return dynamic_cast<CookieDecorationLayer*>(createObject());
-}
+CookieDecorationLayer* CookieDecorationLayer::create() { return createPooled<CookieDecorationLayer>(); }
 
 bool CookieDecorationLayer::init() {
     if (!BaseDecorationLayer::init()) return false;

@@ -10,14 +10,14 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieEatLayer)
-static const RegistHelp registCookieEatLayer("CookieEatLayer", [] { return CookieEatLayer::create(); });
+REGIST_SCREEN(CookieEatLayer)
 
 namespace {
 const char* const kButtonsSound = "sound/ingredients_fly_in.mp3";
 const char* const kVoices[] = {"sound/Voice Over/tasty.mp3", "sound/Voice Over/yummy.mp3"};
 }  // namespace
 
-CookieEatLayer* CookieEatLayer::create() { return dynamic_cast<CookieEatLayer*>(createObject()); }
+CookieEatLayer* CookieEatLayer::create() { return createPooled<CookieEatLayer>(); }
 
 bool CookieEatLayer::init() {
     if (!BaseEatLayer::init()) return false;

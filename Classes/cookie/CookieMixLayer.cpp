@@ -17,7 +17,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieMixLayer)
-static const RegistHelp registCookieMixLayer("CookieMixLayer", [] { return CookieMixLayer::create(); });
+REGIST_SCREEN(CookieMixLayer)
 
 namespace {
 const char kFlyIn[] = "sound/general/ingredients_fly_in.mp3";

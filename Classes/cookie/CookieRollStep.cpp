@@ -12,7 +12,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(CookieRollStep)
-static const RegistHelp registCookieRollStep("CookieRollStep", [] { return CookieRollStep::create(); });
+REGIST_SCREEN(CookieRollStep)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -21,7 +21,7 @@ const float kRollAngle = 87.22f;
 const float kLateAngle = -5.0f;
 }  // namespace
 
-CookieRollStep* CookieRollStep::create() { return dynamic_cast<CookieRollStep*>(createObject()); }
+CookieRollStep* CookieRollStep::create() { return createPooled<CookieRollStep>(); }
 
 bool CookieRollStep::init() {
     if (!BaseStepLayer::init()) return false;

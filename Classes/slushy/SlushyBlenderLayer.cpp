@@ -18,8 +18,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyBlenderLayer)
-static const RegistHelp registSlushyBlenderLayer("SlushyBlenderLayer",
-                                                 [] { return SlushyBlenderLayer::create(); });
+REGIST_SCREEN(SlushyBlenderLayer)
 
 const std::vector<Vec2> SlushyBlenderLayer::glassChain = {
     Vec2(-345.5f, 350.6f), Vec2(-145.5f, 150.6f), Vec2(-117.1f, -97.6f), Vec2(-56.2f, -129.7f),
@@ -71,7 +70,7 @@ void moveUnder(Node* node, Node* parent) {
 
 }  // namespace
 
-SlushyBlenderLayer* SlushyBlenderLayer::create() { return dynamic_cast<SlushyBlenderLayer*>(createObject()); }
+SlushyBlenderLayer* SlushyBlenderLayer::create() { return createPooled<SlushyBlenderLayer>(); }
 
 SlushyBlenderLayer::SlushyBlenderLayer() = default;
 

@@ -11,8 +11,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyChooseLayer)
-static const RegistHelp registSlushyChooseLayer("SlushyChooseLayer",
-                                                [] { return SlushyChooseLayer::create(); });
+REGIST_SCREEN(SlushyChooseLayer)
 
 SlushyChooseLayer* SlushyChooseLayer::create() { return createPooled<SlushyChooseLayer>(); }
 

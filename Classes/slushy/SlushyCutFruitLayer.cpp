@@ -15,8 +15,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyCutFruitLayer)
-static const RegistHelp registSlushyCutFruitLayer("SlushyCutFruitLayer",
-                                                  [] { return SlushyCutFruitLayer::create(); });
+REGIST_SCREEN(SlushyCutFruitLayer)
 
 namespace {
 const int kMaxPieces = 50;

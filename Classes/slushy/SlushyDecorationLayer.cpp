@@ -18,8 +18,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyDecorationLayer)
-static const RegistHelp registSlushyDecorationLayer("SlushyDecorationLayer",
-                                                    [] { return SlushyDecorationLayer::create(); });
+REGIST_SCREEN(SlushyDecorationLayer)
 
 namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -42,9 +41,7 @@ void showNode(Node* node) {
 }
 }  // namespace
 
-SlushyDecorationLayer* SlushyDecorationLayer::create() {
-    return dynamic_cast<SlushyDecorationLayer*>(createObject());
-}
+SlushyDecorationLayer* SlushyDecorationLayer::create() { return createPooled<SlushyDecorationLayer>(); }
 
 bool SlushyDecorationLayer::init() {
     if (!BaseDecorationLayer::init()) return false;

@@ -9,7 +9,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyEatLayer)
-static const RegistHelp registSlushyEatLayer("SlushyEatLayer", [] { return SlushyEatLayer::create(); });
+REGIST_SCREEN(SlushyEatLayer)
 
 namespace {
 const char* const kButtonsSound = "sound/ingredients_fly_in.mp3";
@@ -20,7 +20,7 @@ Vec2 centreOf(Node* node) {
 }
 }  // namespace
 
-SlushyEatLayer* SlushyEatLayer::create() { return dynamic_cast<SlushyEatLayer*>(createObject()); }
+SlushyEatLayer* SlushyEatLayer::create() { return createPooled<SlushyEatLayer>(); }
 
 bool SlushyEatLayer::init() {
     if (!BaseEatLayer::init()) return false;

@@ -15,7 +15,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyFallLayer)
-static const RegistHelp registSlushyFallLayer("SlushyFallLayer", [] { return SlushyFallLayer::create(); });
+REGIST_SCREEN(SlushyFallLayer)
 
 namespace {
 void playFlyIn() { SoundPlayer::getInstance()->playEffect(BaseMakeLayer::kFlyInSound); }
@@ -67,7 +67,7 @@ void drawOnlyInside(Sprite* sprite, const Rect& box) {
 }
 }  // namespace
 
-SlushyFallLayer* SlushyFallLayer::create() { return dynamic_cast<SlushyFallLayer*>(createObject()); }
+SlushyFallLayer* SlushyFallLayer::create() { return createPooled<SlushyFallLayer>(); }
 
 Sprite* SlushyFallLayer::picture(const std::string& file) const {
     return FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;

@@ -20,7 +20,7 @@ using engine::layout::FrameProperty;
 using engine::layout::KeyFrame;
 
 DYN_DEFINE_CLASS(SlushyMakeIce)
-static const RegistHelp registSlushyMakeIce("SlushyMakeIce", [] { return SlushyMakeIce::create(); });
+REGIST_SCREEN(SlushyMakeIce)
 
 namespace {
 
@@ -114,7 +114,7 @@ void LoadingTo::update(float t) {
 
 // --- the screen ----------------------------------------------------------------------------------
 
-SlushyMakeIce* SlushyMakeIce::create() { return dynamic_cast<SlushyMakeIce*>(createObject()); }
+SlushyMakeIce* SlushyMakeIce::create() { return createPooled<SlushyMakeIce>(); }
 
 Node* SlushyMakeIce::node(const std::string& name) const {
     return studioLayer ? studioLayer->getNodeByName(name) : nullptr;

@@ -17,8 +17,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyOpenLidLayer)
-static const RegistHelp registSlushyOpenLidLayer("SlushyOpenLidLayer",
-                                                 [] { return SlushyOpenLidLayer::create(); });
+REGIST_SCREEN(SlushyOpenLidLayer)
 
 namespace {
 Vec2 worldToParent(Node* node, const Vec2& world) {

@@ -13,8 +13,7 @@
 using namespace engine;
 
 DYN_DEFINE_CLASS(SlushyTouchFallLayer)
-static const RegistHelp registSlushyTouchFallLayer("SlushyTouchFallLayer",
-                                                   [] { return SlushyTouchFallLayer::create(); });
+REGIST_SCREEN(SlushyTouchFallLayer)
 
 namespace {
 bool contains(const std::string& text, const std::string& part) {
