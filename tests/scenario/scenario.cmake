@@ -80,6 +80,8 @@ splash_refusal(res_refuses_a_file 2 "splashmoor: --res .*README.md: it is not a 
   --res ${CMAKE_SOURCE_DIR}/README.md --frames 2)
 splash_refusal(frame_refuses_more_than_a_picture_holds 2 "splashmoor: --frame needs WIDTHxHEIGHT from 1 to 8192 a side, e.g. 640x960"
   --frame 8193x960 --frames 2)
+splash_refusal(window_refuses_a_size_that_is_not_one 2 "splashmoor: --window needs WIDTHxHEIGHT, e.g. 480x720"
+  --window 480 --frames 2)
 # /dev/full takes the file open but no line: the disk-full case.
 splash_refusal(trace_write_error_fails_a_scenario 1 ".*/dev/full: cannot write the trace (No space left on device)"
   --trace /dev/full --screen ChooseLayer --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
