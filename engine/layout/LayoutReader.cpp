@@ -148,6 +148,9 @@ public:
     void missingPicture(const std::string& name) {
         if (_missingPictureReported) return;
         _missingPictureReported = true;
+        // Screens load their layouts each time they open: told on the first load only.
+        static std::set<std::string> reported;
+        if (!reported.insert(_doc.name + '\n' + name).second) return;
         log("layout: %s: missing picture \"%s\" (left empty)", _doc.name.c_str(), name.c_str());
     }
 

@@ -192,6 +192,16 @@ TEST_F(LayoutFixture, MissingPicturesLeaveEmptyNodesAndOneLogLine) {
     EXPECT_EQ(log->lines.size(), 1u);
 }
 
+// A screen loads its layout each time it opens: the missing picture is told on the first load.
+TEST_F(LayoutFixture, AMissingPictureIsToldOnceHoweverOftenItsLayoutLoads) {
+    write("again.csb", R"({"root": {"children": [{"type": "Sprite", "name": "s", "picture": "gone.png"}]}})");
+    for (int load = 0; load < 4; ++load) {
+        ASSERT_NE(LayoutReader::createNode("again.csb"), nullptr);
+        LayoutReader::purgeCache();  // read from the file again, as after a screen let it go
+    }
+    EXPECT_EQ(log->count("gone.png"), 1);
+}
+
 TEST_F(LayoutFixture, MissingFileGivesNull) {
     EXPECT_EQ(LayoutReader::createNode("no/such.csb"), nullptr);
     EXPECT_EQ(LayoutReader::createTimeline("no/such.csb"), nullptr);
