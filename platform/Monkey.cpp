@@ -208,6 +208,19 @@ int Monkey::run() {
         _line = 2;
     }
     const long every = _options.goHomeEvery > 0 ? _options.goHomeEvery : 400;
+    // Going on after a failed go-home step, unless the game has ended or the trace failed.
+    auto goHomeOrGoOn = [this] {
+        if (goHome()) return true;
+        Director* director = Director::getInstance();
+        if (!_options.keepGoing || director->isEnded() || !director->getRunningScene() ||
+            !_trace.writeError().empty())
+            return false;
+        ++_homeFailed;
+        if (_firstHomeFailure.empty()) _firstHomeFailure = _failure;
+        std::fprintf(stderr, "%s\n", _failure.c_str());
+        _failure.clear();
+        return true;
+    };
     for (_inputs = 0; _inputs < _options.inputs;) {
         if (!answerExitQuestion() || !randomInput()) return 1;
         _trace.clearSounds();  // random play never asks what was heard
@@ -216,10 +229,13 @@ int Monkey::run() {
         if (_peaks.size() <= tenth) _peaks.resize(tenth + 1, 0);
         _peaks[tenth] = std::max(_peaks[tenth], residentKiB());
         ++_inputs;
-        if (_inputs % every == 0 && !goHome()) return 1;
+        if (_inputs % every == 0 && !goHomeOrGoOn()) return 1;
     }
-    if (_inputs % every != 0 && !goHome()) return 1;
-    return 0;
+    if (_inputs % every != 0 && !goHomeOrGoOn()) return 1;
+    if (_homeFailed == 0) return 0;
+    _failure = "monkey: " + std::to_string(_homeFailed) + " of " + std::to_string(_homeSteps) +
+               " go-home steps failed, the first: " + _firstHomeFailure;
+    return 1;
 }
 
 std::string Monkey::summary() const {
@@ -232,7 +248,8 @@ std::string Monkey::summary() const {
     };
     const double first = n ? mean(0) : 0, last = n ? mean(n - tenth) : 0;
     return "monkey: " + std::to_string(_inputs) + " inputs, " + std::to_string(_homeSteps) +
-           " go-home steps, home reached at each;" +
+           " go-home steps, home reached at " +
+           (_homeFailed == 0 ? std::string("each") : std::to_string(_homeSteps - _homeFailed)) + ";" +
            format(" resident memory at home %.1f MiB in the first tenth, %.1f MiB in the last (%+.1f %%)",
                   first, last, first > 0 ? (last - first) / first * 100 : 0) +
            (_peaks.empty()
@@ -261,7 +278,8 @@ int runMonkeyHeadless(engine::Application& app, const engine::DesktopOptions& op
                          monkeyOptions.seed);
         else if (code != 0)
             std::fprintf(stderr, "%s\n", monkey.failure().c_str());
-        else
+        // Every input played (going on after failed go-home steps, too): the summary.
+        if (code == 0 || monkey.inputsPlayed() == monkeyOptions.inputs)
             std::printf("%s\n", monkey.summary().c_str());
     }
     engine::shutdownApplication();

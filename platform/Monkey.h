@@ -23,6 +23,9 @@ struct MonkeyOptions {
     std::string scriptPath;    // the replay script ("" = none)
     std::string startOptions;  // "--screen NAME --data K=V": where the run started, for the script
     engine::Size frame{640, 960};
+    // A go-home step that fails is told on stderr and play goes on (missing content runs);
+    // run() still returns 1 at the end.
+    bool keepGoing = false;
 };
 
 class Monkey {
@@ -67,6 +70,8 @@ private:
     int _line = 0;
     long _inputs = 0;
     int _homeSteps = 0;
+    int _homeFailed = 0;
+    std::string _firstHomeFailure;
     std::vector<long> _memory;
     std::vector<long> _peaks;
     std::string _failure;

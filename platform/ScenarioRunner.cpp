@@ -731,7 +731,9 @@ bool ScenarioRunner::execute(const ScenarioCommand& c) {
                 return fail(c, "not played since the previous expect-sound (played: " +
                                    (heard.empty() ? std::string("nothing") : heard) + ")");
             }
-            _soundsChecked = sounds.size();
+            // What was heard before is never asked for again: let it go (long and repeated runs).
+            _trace.clearSounds();
+            _soundsChecked = 0;
             return true;
         }
 

@@ -44,7 +44,7 @@ void usage(std::FILE* out) {
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
         "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
-        "  --keep-going      a failed scenario line is told and the script goes on (exit code 1)\n"
+        "  --keep-going      a failed scenario line (or go-home step) is told and play goes on (exit 1)\n"
         "  --repeat N        play the scenario N times over, telling each round's peak memory\n"
         "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
         "  --monkey N        play N seeded random inputs headless, going home every 400 (see README)\n"
@@ -354,6 +354,7 @@ int main(int argc, char** argv) {
         monkey.scriptPath = recordPath;
         monkey.startOptions = start;
         monkey.frame = options.frame;
+        monkey.keepGoing = keepGoing;
         code = splash::runMonkeyHeadless(app, options, monkey, trace);
     } else if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;

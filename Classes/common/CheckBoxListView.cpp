@@ -28,7 +28,9 @@ const std::vector<CheckBoxListView*>& CheckBoxListView::liveLists() { return liv
 const std::vector<Node*>& CheckBoxListView::items() const {
     // A scroll or list view keeps its items in its inner container.
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(_container)) return scroll->getChildren();
-    return _container->getChildren();
+    // Without a container (its layout missing) there are no boxes.
+    static const std::vector<Node*> none;
+    return _container ? _container->getChildren() : none;
 }
 
 void CheckBoxListView::setContainer(Node* node) {

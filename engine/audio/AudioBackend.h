@@ -101,8 +101,9 @@ public:
     std::size_t countEffectPlays(const std::string& path) const;
     void clear() { _calls.clear(); }
 
-    // Largest number of calls kept; the oldest go first (long headless runs).
-    static constexpr std::size_t kMaxCalls = 100000;
+    // Largest number of calls kept; the oldest go first. Small, so that a long headless run (random
+    // play, many playthroughs) keeps a flat memory: a few hundred KiB at most.
+    static constexpr std::size_t kMaxCalls = 4096;
 
 private:
     std::vector<AudioCall> _calls;

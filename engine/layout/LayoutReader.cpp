@@ -148,6 +148,10 @@ public:
     void missingPicture(const std::string& name) {
         if (_missingPictureReported) return;
         _missingPictureReported = true;
+        // Screens load their layouts each time they open, and several layouts share a picture:
+        // a missing picture is told once, naming the first layout that wanted it.
+        static std::set<std::string> reported;
+        if (!reported.insert(name).second) return;
         log("layout: %s: missing picture \"%s\" (left empty)", _doc.name.c_str(), name.c_str());
     }
 

@@ -147,6 +147,20 @@ TEST_F(AudioTest, EffectsAreRecordedWithGameTimeAndHowTheyWerePlayed) {
     EXPECT_EQ(recorder().getPlayedEffects(), (std::vector<std::string>{"sound/click.mp3", "sound/loop.mp3"}));
 }
 
+// A long headless run plays sounds by the hundred thousand: the recording keeps only the
+// latest calls, in order, so its memory stays flat (a few hundred KiB at most).
+TEST_F(AudioTest, ALongRunKeepsOnlyTheLatestCallsInOrder) {
+    const int plays = static_cast<int>(RecordingAudioBackend::kMaxCalls) * 3 + 7;
+    for (int i = 0; i < plays; ++i)
+        AudioEngine::playEffect(i + 1 == plays ? "sound/loop.mp3" : "sound/click.mp3");
+    const auto& calls = recorder().getCalls();
+    EXPECT_LE(calls.size(), RecordingAudioBackend::kMaxCalls);
+    EXPECT_GE(calls.size(), RecordingAudioBackend::kMaxCalls / 2);
+    EXPECT_LE(calls.capacity() * sizeof(AudioCall), 512u * 1024u);
+    EXPECT_EQ(calls.back().path, "sound/loop.mp3");
+    for (std::size_t i = 1; i < calls.size(); ++i) ASSERT_LT(calls[i - 1].id, calls[i].id);
+}
+
 TEST_F(AudioTest, EveryPlayGetsItsOwnIdAndStoppingOneLeavesTheOthers) {
     std::vector<int> ids;
     for (int i = 0; i < 5; ++i) ids.push_back(AudioEngine::playEffect("sound/loop.mp3", true));

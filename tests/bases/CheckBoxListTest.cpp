@@ -174,6 +174,7 @@ TEST(CheckBoxListWithoutContainer, NothingHappens) {
     choice.nextScoll();
     EXPECT_EQ(choice.getListView(), nullptr);
     EXPECT_EQ(choice.getStep(), -1);
+    EXPECT_TRUE(choice.items().empty());  // a screen whose layout is missing asks for them
 }
 
 class Paging : public BasesStage {};

@@ -192,6 +192,21 @@ TEST_F(LayoutFixture, MissingPicturesLeaveEmptyNodesAndOneLogLine) {
     EXPECT_EQ(log->lines.size(), 1u);
 }
 
+// A screen loads its layout each time it opens, and layouts share pictures: a missing picture
+// is told once, on the first load of the first layout that wants it.
+TEST_F(LayoutFixture, AMissingPictureIsToldOnceHoweverOftenAndWhereverItIsWanted) {
+    write("again.csb", R"({"root": {"children": [{"type": "Sprite", "name": "s", "picture": "gone.png"}]}})");
+    write("also.csb",
+          R"({"root": {"children": [{"type": "ImageView", "name": "i", "picture": "gone.png"}]}})");
+    for (int load = 0; load < 4; ++load) {
+        ASSERT_NE(LayoutReader::createNode("again.csb"), nullptr);
+        ASSERT_NE(LayoutReader::createNode("also.csb"), nullptr);
+        LayoutReader::purgeCache();  // read from the file again, as after a screen let it go
+    }
+    ASSERT_EQ(log->count("gone.png"), 1);
+    EXPECT_TRUE(log->contains("again.csb"));
+}
+
 TEST_F(LayoutFixture, MissingFileGivesNull) {
     EXPECT_EQ(LayoutReader::createNode("no/such.csb"), nullptr);
     EXPECT_EQ(LayoutReader::createTimeline("no/such.csb"), nullptr);

@@ -325,6 +325,8 @@ TEST_F(ScenarioRunnerTest, ExpectSoundLooksOnlySinceThePreviousOne) {
     EXPECT_EQ(runner->failure(),
               "test.txt:3: expect-sound sound/click.mp3: not played since the previous expect-sound (played: "
               "nothing)");
+    // What was checked is let go: a long or repeated run keeps no list of every sound heard.
+    EXPECT_TRUE(trace.sounds().empty());
 }
 
 // Photos are named by the time they were saved: a "*" in the file name stands for any text.

@@ -142,3 +142,26 @@ add_test(NAME chaos_monkey_from_launch
   COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/chaos --game $<TARGET_FILE:splashmoor> --res ${SPLASH_RES_DIR}
     --monkey 2000 --remove 10 --damage 5 --seed 1 --timeout 280)
 set_tests_properties(chaos_monkey_from_launch PROPERTIES TIMEOUT 300 LABELS chaos)
+# --keep-going with --monkey: with the question box's layout gone no go-home step can reach home;
+# each failed step is told, every input is still played, and the run ends with exit code 1.
+set(dir ${CMAKE_BINARY_DIR}/monkey/keep-going)
+add_test(NAME monkey_keep_going_plays_every_input
+  COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && cp -r '${SPLASH_RES_DIR}' '${dir}/res' && rm '${dir}/res/popLayer/pop_yesno.csb' && \"$0\" \"$@\" --res '${dir}/res' >'${dir}/out' 2>'${dir}/err'; code=$?; cat '${dir}/out'; test $code -eq 1 && grep -qx 'monkey: 800 inputs, 2 go-home steps, home reached at 0;.*' '${dir}/out' && test $(grep -c 'go-home step [12])$' '${dir}/err') -eq 2 && grep -q '^monkey: 2 of 2 go-home steps failed, the first: ' '${dir}/err'"
+    ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data $<TARGET_FILE:splashmoor> --headless --seed 11
+      --writable ${dir}/writable --screen CookieChooseLayer --monkey 800 --keep-going)
+set_tests_properties(monkey_keep_going_plays_every_input PROPERTIES TIMEOUT 300 LABELS monkey)
+
+# Content faults that once crashed the game: the scenario, played with one file removed, must
+# play to its end (its steps that need the file fail, exit code 1) without a crash.
+#   splash_plays_without(NAME FILE SCRIPT)
+function(splash_plays_without name file script)
+  set(dir ${CMAKE_BINARY_DIR}/without/${name})
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && cp -r '${SPLASH_RES_DIR}' '${dir}/res' && rm '${dir}/res/${file}' && \"$0\" \"$@\" 2>'${dir}/err'; code=$?; tail -n 3 '${dir}/err'; test $code -le 1 && grep -q ': played to its end: ' '${dir}/err'"
+      ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data XDG_PICTURES_DIR=${dir}/data/splashmoor
+        XDG_CONFIG_HOME=${dir}/config $<TARGET_FILE:splashmoor> --headless --seed 7 --writable ${dir}/writable
+        --res ${dir}/res --keep-going --scenario ${CMAKE_SOURCE_DIR}/scenarios/${script})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS chaos)
+endfunction()
+# The cone decoration's boxes were asked for with no box list.
+splash_plays_without(icecream_plays_without_its_decoration_layout Icecream/DecorationLayer.csb icecream.txt)
