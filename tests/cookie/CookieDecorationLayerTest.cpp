@@ -235,6 +235,38 @@ TEST_F(CookieDecorationLayerTest, TheNoDecorationIconOfCandyTakesOnlyTheCandiesO
     EXPECT_EQ(childrenNamed("sprinkledec"), 1);
 }
 
+TEST_F(CookieDecorationLayerTest, TheNoDecorationIconOfSprinkleTakesTheShakerAndItsSprinklesOff) {
+    start();
+    chooseTab("candy");
+    chooseItem(1);
+    tap(cookieCentre());
+    chooseTab("sprinkle");
+    chooseItem(1);
+    tap(cookieCentre());
+    step(1.0);
+    ASSERT_NE(dec->getSprinkleTool(), nullptr);
+    ASSERT_EQ(childrenNamed("sprinkledec"), 1) << "the shaker holds what it scattered";
+    chooseItem(2);
+    EXPECT_TRUE(node("down")->isVisible()) << "the tap prompt";
+
+    chooseItem(0);
+    EXPECT_EQ(dec->getSprinkleTool(), nullptr);
+    EXPECT_EQ(childrenNamed("sprinkledec"), 0);
+    EXPECT_FALSE(node("down")->isVisible());
+    EXPECT_EQ(childrenNamed("candydec"), 1) << "the candy stays";
+    tap(cookieCentre());
+    step(1.0);
+    EXPECT_EQ(effectTimes("sound/general/decoration_sprinkle.mp3").size(), 1u) << "nothing is shaken now";
+    EXPECT_EQ(childrenNamed("sprinkledec"), 0);
+
+    chooseItem(1);  // a new shaker
+    ASSERT_NE(dec->getSprinkleTool(), nullptr);
+    EXPECT_TRUE(dec->getSprinkleTool()->isEnable());
+    tap(cookieCentre());
+    EXPECT_EQ(effectTimes("sound/general/decoration_sprinkle.mp3").size(), 2u);
+    EXPECT_EQ(childrenNamed("sprinkledec"), 1);
+}
+
 TEST_F(CookieDecorationLayerTest, BackFromEatingTheDecorationsStayAndTheChosenTabIsStillChosen) {
     start();
     chooseTab("candy");

@@ -181,6 +181,35 @@ TEST_F(IcecreamConeDecorationLayerTest, ACreamPieceFliesOnAndIsDraggedNoHigherTh
     EXPECT_EQ(named("candydec").size(), 1u) << "the other toppings stay";
 }
 
+TEST_F(IcecreamConeDecorationLayerTest, AFruitPieceFliesOnAtHalfACreamsSizeAndMovesOnlyWhileFruitIsChosen) {
+    start();
+    chooseBox("fruit");
+    chooseItem(1);
+    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled()) << "one piece at a time";
+    ASSERT_EQ(named("fruitdec").size(), 1u);
+    Node* piece = named("fruitdec")[0];
+    EXPECT_EQ(piece->getParent(), dec);
+    step(0.7 + kFrame);
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(piece->getParent(), dec->getDecorationHolder());
+    EXPECT_FLOAT_EQ(piece->getScale(), 0.6f);
+    EXPECT_NEAR(worldCentre(piece).x, worldCentre(iceCream()).x, 1);
+    EXPECT_NEAR(worldCentre(piece).y, iceCreamTop() - 180, 1);
+    EXPECT_EQ(effectTimes("sound/general/decoration_others.mp3").size(), 1u);
+
+    Vec2 at = worldCentre(piece);
+    drag(at, at + Vec2(40, 30), 10);
+    EXPECT_NEAR(worldCentre(piece).x, at.x + 40, 1);
+    EXPECT_NEAR(worldCentre(piece).y, at.y + 30, 1);
+    chooseBox("candy");  // another box: the fruit stays put
+    at = worldCentre(piece);
+    drag(at, at + Vec2(-40, 0), 10);
+    EXPECT_EQ(worldCentre(piece), at);
+    chooseBox("fruit");
+    drag(at, at + Vec2(-40, 0), 10);
+    EXPECT_NEAR(worldCentre(piece).x, at.x - 40, 1);
+}
+
 TEST_F(IcecreamConeDecorationLayerTest, ASecondBottleFeedsTheSamePainterAndTheSyrupBoxAgainStartsANewOne) {
     start();
     chooseBox("syrup");
@@ -218,6 +247,46 @@ TEST_F(IcecreamConeDecorationLayerTest, ASecondBottleFeedsTheSamePainterAndTheSy
     ASSERT_NE(dec->getSyrupPainter(), nullptr);
     EXPECT_NE(dec->getSyrupPainter(), painter);
     EXPECT_EQ(painter->getParent(), dec->getDecorationHolder()) << "the old trace stays";
+}
+
+TEST_F(IcecreamConeDecorationLayerTest, AReadySyrupPutsTheBottleAwayDropsOntoTheTopAndCanBeDragged) {
+    start();
+    chooseBox("syrup");
+    chooseItem(1);  // a bottle
+    step(0.7 + kFrame);
+    ASSERT_NE(dec->getSyrupPainter(), nullptr);
+    ASSERT_EQ(named("syrupspen").size(), 1u);
+
+    chooseItem(3);  // the first ready syrup
+    EXPECT_TRUE(named("syrupspen").empty()) << "the bottle is put away";
+    EXPECT_EQ(dec->getSyrupPainter(), nullptr) << "the next bottle paints afresh";
+    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled());
+    Sprite* syrup = nullptr;
+    for (Node* n : named("syrupdec"))
+        if (n->getParent() == dec) syrup = dynamic_cast<Sprite*>(n);
+    ASSERT_NE(syrup, nullptr);
+    EXPECT_TRUE(endsWith(syrup->getTexture()->getPath(), "dec/syrup/syrup1.png"));
+    EXPECT_EQ(syrup->getAnchorPoint(), Vec2(0.5f, 0.85f));
+    EXPECT_LT(syrup->getScale(), 0.5f) << "it comes small and grows";
+    step(0.5 + kFrame);
+    // Its 85 % point lands 80 points below the middle of the ice cream's top edge.
+    const Size size = iceCream()->getContentSize();
+    const Vec2 top = iceCream()->convertToWorldSpace(Vec2(size.width / 2, size.height - 80));
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_EQ(syrup->getParent(), dec->getDecorationHolder());
+    EXPECT_EQ(syrup->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    const float height = syrup->convertToWorldSpace(Vec2(0, syrup->getContentSize().height)).y -
+                         syrup->convertToWorldSpace(Vec2::ZERO).y;
+    EXPECT_FLOAT_EQ(syrup->getScale(), 1.0f);
+    EXPECT_NEAR(worldCentre(syrup).x, top.x, 1);
+    EXPECT_NEAR(worldCentre(syrup).y, top.y - 0.35f * height, 1);
+    EXPECT_EQ(effectTimes("sound/general/draw_success.mp3").size(), 2u)
+        << "the bottle's stars, then the syrup's";
+
+    const Vec2 at = worldCentre(syrup);
+    drag(at, at + Vec2(-30, -20), 10);
+    EXPECT_NEAR(worldCentre(syrup).x, at.x - 30, 1);
+    EXPECT_NEAR(worldCentre(syrup).y, at.y - 20, 1);
 }
 
 TEST_F(IcecreamConeDecorationLayerTest,

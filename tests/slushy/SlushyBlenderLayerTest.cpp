@@ -177,6 +177,46 @@ TEST_F(SlushyBlenderTest, TheScreenLeavesWhenTheHoldingAddsUpToTwelveSeconds) {
     EXPECT_EQ(screen->getMotorSound(), -1);
 }
 
+TEST_F(SlushyBlenderTest, AFrameShortOfTwelveSecondsHeldItWaitsAtTwelveItFadesThroughWhiteToPouring) {
+    openWith("cola");
+    pourAll();
+    closeLid();
+    const Vec2 button = pointOf("btn");
+    auto* btn = dynamic_cast<ui::Widget*>(node("btn"));
+    ASSERT_NE(btn, nullptr);
+    // The button held for `frames` frames: the blending runs on each of them.
+    auto holdFrames = [&](int frames) {
+        game().touchDown(button);
+        stepFrames(frames);
+        game().touchUp(button);
+        stepFrames();
+    };
+    holdFrames(300);
+    step(0.5);
+    holdFrames(12 * 60 - 300 - 1);
+    step(3.0);  // released, nothing goes on
+    EXPECT_TRUE(btn->isEnabled());
+    EXPECT_FLOAT_EQ(node("cup")->getScale(), 1.0f);
+    holdFrames(1);
+    EXPECT_FALSE(btn->isEnabled()) << "twelve seconds held: the blending is over";
+    EXPECT_EQ(screen->getMotorSound(), -1);
+    EXPECT_TRUE(btn->getComponents().empty());
+
+    // The glass is lifted with a burst of stars, and 1.5 s later the screen fades through white.
+    const double done = now();
+    Scene* blending = running();
+    runUntil(done + 0.9 + 1.5 - 0.05);
+    EXPECT_EQ(running(), blending);
+    EXPECT_NE(findOfType<particleLayer>(screen), nullptr);
+    runUntil(done + 0.9 + 1.5 + 0.05);
+    auto* fade = dynamic_cast<TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getFadeColor(), Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.2f);
+    step(1.2 + 0.1);
+    EXPECT_EQ(classNameOf(screenOf(running())), "SlushyFallLayer");
+}
+
 TEST_F(SlushyBlenderTest, CrushingBreaksEveryCubeThenEveryHalf) {
     openWith("rainbow");
     pourAll();

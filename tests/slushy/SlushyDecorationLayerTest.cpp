@@ -194,6 +194,40 @@ TEST_F(SlushyDecorationTest, TheShakerScattersSprinklesAndItsNoDecorationIconTak
     EXPECT_EQ(piecesNamed("candydec"), 1) << "the candy stays";
 }
 
+TEST_F(SlushyDecorationTest, PressingTheChosenBoxAgainUnselectsItAndPutsItsToolAway) {
+    start();
+    chooseBox("candy");
+    chooseItem(1);
+    tap(drinkCentre());
+    chooseItem(2);
+    ASSERT_TRUE(node("down")->isVisible());
+    const float shown = node("icon_bg")->getPositionY();
+    tap("candy");
+    step(0.25 + 0.1);  // the panel goes down behind the bar
+    EXPECT_EQ(dec->getBoxes().getCurrent(), nullptr);
+    EXPECT_LT(node("icon_bg")->getPositionY(), shown);
+    EXPECT_FALSE(node("down")->isVisible()) << "the prompt goes";
+    tap(drinkCentre());
+    EXPECT_EQ(piecesNamed("candydec"), 1) << "a tap on the drink drops nothing now";
+
+    chooseBox("sprinkle");
+    chooseItem(1);
+    AddSprinkle* shaker = dec->getShaker();
+    ASSERT_NE(shaker, nullptr);
+    tap("sprinkle");
+    step(0.35);
+    EXPECT_EQ(dec->getShaker(), shaker) << "kept for the next sprinkle";
+    EXPECT_FALSE(shaker->isEnable());
+    tap(drinkCentre());
+    EXPECT_TRUE(effectTimes("sound/general/decoration_sprinkle.mp3").empty());
+
+    const std::size_t selects = effectTimes("sound/select.mp3").size();
+    chooseBox("sprinkle");  // pressed once more it is chosen again
+    EXPECT_EQ(dec->getBoxes().getCurrent(), node("sprinkle"));
+    EXPECT_EQ(effectTimes("sound/select.mp3").size(), selects + 1);
+    EXPECT_EQ(node("icon_bg")->getPositionY(), shown);
+}
+
 TEST_F(SlushyDecorationTest, NextSavesTheDrinkAndPushesTheEatingScreenAndSavesAgainOnTheSecondVisit) {
     start();
     chooseBox("candy");

@@ -64,6 +64,34 @@ TEST_F(SlushyFallTest, ThePourLastsSixSecondsAndTheStreamNarrowsAway) {
     EXPECT_TRUE(node("lid")->isVisible());
 }
 
+TEST_F(SlushyFallTest, TiltingTheDeviceWithTheGlassOverTheCupPours) {
+    restoreAfter([] { SlushyFoodData::resetAll(); });
+    screen = open<SlushyFallLayer>([] { SlushyFoodData::setFlavor("kiwi"); });
+    step(1.3);
+    Node* glass = node("bigcup");
+    tilt(-0.7, 0, -0.7);  // beside the cup a tilt pours nothing
+    step(1.0);
+    EXPECT_FALSE(node("fallSprite")->isVisible());
+    tilt(0, 0, -1);
+    drag(worldCentre(glass), worldCentre(node("limit")), 10);
+    step(1.0);
+    EXPECT_FALSE(node("fallSprite")->isVisible()) << "held level over the cup it waits";
+    Node* drink = node("flavorInBigCup");
+    ASSERT_NE(drink, nullptr);
+    const float top = drink->getPositionY();
+
+    tilt(-0.7, 0, -0.7);
+    for (int frames = 0; frames < 120 && !node("fallSprite")->isVisible(); ++frames) stepFrames();
+    ASSERT_TRUE(node("fallSprite")->isVisible()) << "the tilt pours";
+    const double poured = now();
+    tilt(0, 0, -1);  // tilted back, the pour goes on to its end
+    runUntil(poured + 3.0);
+    EXPECT_NEAR(drink->getPositionY(), top - 130, 5);
+    runUntil(poured + 6.0 + 0.45);
+    EXPECT_NEAR(drink->getPositionY(), top - 260, 1);
+    EXPECT_FLOAT_EQ(node("fallSprite")->getScaleX(), 0.0f);
+}
+
 TEST_F(SlushyFallTest, ALidDroppedBesideTheCupComesBackAndOnTheCupClosesIt) {
     startPour();
     step(6.0 + 0.7 + 1.0 + 0.2);
@@ -78,6 +106,38 @@ TEST_F(SlushyFallTest, ALidDroppedBesideTheCupComesBackAndOnTheCupClosesIt) {
     step(0.9);
     EXPECT_FLOAT_EQ(node("bowl")->getScale(), 1.25f);
     EXPECT_NE(findOfType<particleLayer>(screen), nullptr);
+}
+
+TEST_F(SlushyFallTest, TheClosedCupFadesThroughWhiteToDecoration) {
+    startPour();
+    step(6.0 + 0.7 + 1.0 + 0.2);
+    drag(worldCentre(node("lid")), worldCentre(node("limit")), 10);
+    // The lid's jump, a pause, the lift to the middle, then the burst for 1.5 s.
+    const double dropped = now();
+    Scene* pouring = running();
+    runUntil(dropped + 0.8 + 0.5 + 0.9 + 1.5 - 0.05);
+    EXPECT_EQ(running(), pouring);
+    runUntil(dropped + 0.8 + 0.5 + 0.9 + 1.5 + 0.05);
+    auto* fade = dynamic_cast<TransitionFade*>(running());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getFadeColor(), Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.2f);
+    step(1.2 + 0.1);
+    EXPECT_EQ(classNameOf(screenOf(running())), "SlushyDecorationLayer");
+}
+
+TEST_F(SlushyFallTest, AScreenClosedHalfWayLeavesNoObjectsBehind) {
+    auto cycle = [&] {
+        startPour();
+        step(2.0);  // mid-pour: the stream running, the drinks moving in their clips
+        show(Layer::create());
+        step(0.1);
+        TextureCache::getInstance()->removeUnusedTextures();
+    };
+    cycle();
+    const std::size_t live = Ref::liveCount();
+    cycle();
+    EXPECT_EQ(Ref::liveCount(), live);
 }
 
 TEST_F(SlushyFallDrawnTest, DrawingOnlyWhereTheDrinksMeetTheirMasksShowsTheSameAsTheWholePictures) {
