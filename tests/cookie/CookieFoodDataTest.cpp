@@ -149,6 +149,7 @@ TEST_F(CookieData, AnIcingItemIsThePictureOfItsIcon) {
 TEST_F(CookieData, SprinklePicturesAreTheFramesTheCacheHolds) {
     Headless harness;
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->removeSpriteFrames();  // frames another test in this process left behind
     const std::string s = "Cookie/PNG/dec/sprinkle/sprinkle";
     cacheBlankFrames({
         s + "2.png", s + "2_1.png", s + "2_2.png",
