@@ -42,6 +42,7 @@ void usage(std::FILE* out) {
         "  --screen NAME     open a screen of the development screen list directly\n"
         "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
+        "  --frame-times     with --scenario: draw every frame and print each screen's frame times\n"
         "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
         "  --record FILE     write the session's input (window or --monkey) as a scenario for replay\n"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> data;  // --data KEY=VALUE, in order
     long monkeyInputs = 0;
     bool mute = false;
+    bool frameTimes = false;
     bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--mute") {
             mute = true;
+        } else if (arg == "--frame-times") {
+            frameTimes = true;
         } else if (arg == "--fullscreen") {
             splash::windowStart().fullscreen = true;
         } else if (arg == "--window") {
@@ -298,6 +302,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (frameTimes && scenarioPath.empty()) {
+        std::fprintf(stderr, "splashmoor: --frame-times needs --scenario FILE\n");
+        return 2;
+    }
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
     if (monkeyInputs > 0 && !scenarioPath.empty()) {
         std::fprintf(stderr, "splashmoor: --monkey and --scenario do not go together\n");
@@ -345,7 +353,14 @@ int main(int argc, char** argv) {
     } else if (!scenarioPath.empty()) {
         splash::ScenarioRunner::Options runnerOptions;
         runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
+        splash::FrameTimes times;
+        if (frameTimes) runnerOptions.frameTimes = &times;
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
+        if (frameTimes) {
+            std::printf("frame times of %s at %gx%g, %d drawing threads\n%s", scenarioPath.c_str(),
+                        options.frame.width, options.frame.height, engine::Renderer::getDefaultThreadCount(),
+                        times.table().c_str());
+        }
     } else {
         code = engine::runDesktop(app, options);
     }
