@@ -1,9 +1,15 @@
 // TextureCache: one texture per resolved picture path.
 #include "pixels/TextureCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "core/Log.h"
+#include "core/WorkerPool.h"
 #include "pixels/Image.h"
 #include "pixels/ResourceFiles.h"
 #include "pixels/Texture2D.h"
@@ -52,6 +58,70 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     texture->setPath(key);
     _textures.emplace(key, texture);
     return texture;
+}
+
+namespace {
+
+// A picture decoded off the game's thread: premultiplied texels, ready for a texture.
+struct Decoded {
+    std::string key;  // the resolved path
+    std::vector<uint32_t> texels;
+    int width = 0, height = 0;
+    bool hasAlpha = true;
+    bool ok = false;
+};
+
+// Reads and decodes one picture without logging (a worker thread must not touch the log).
+void decodeFile(Decoded& d) {
+    std::ifstream in(d.key, std::ios::binary);
+    if (!in) return;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image image;
+    std::string error;
+    if (!image.decode(bytes.data(), bytes.size(), error) || image.isEmpty()) return;
+    d.width = image.getWidth();
+    d.height = image.getHeight();
+    const std::size_t n = std::size_t(d.width) * std::size_t(d.height);
+    d.texels.resize(n);
+    const uint8_t* p = image.getData();
+    bool opaque = true;
+    for (std::size_t i = 0; i < n; ++i, p += 4) {
+        d.texels[i] = premultiplyRGBA(p[0], p[1], p[2], p[3]);
+        opaque &= p[3] == 255;
+    }
+    d.hasAlpha = !opaque;
+    d.ok = true;
+}
+
+WorkerPool& decodePool() {
+    static WorkerPool pool(std::clamp(WorkerPool::hardwareThreads(), 1, 8));
+    return pool;
+}
+
+}  // namespace
+
+void TextureCache::preload(const std::vector<std::string>& paths) {
+    std::vector<Decoded> work;
+    for (const std::string& path : paths) {
+        if (path.empty() || _textures.count(path)) continue;
+        std::string key = render_detail::resolvePath(path);
+        if (key.empty() || _textures.count(key)) continue;
+        if (std::any_of(work.begin(), work.end(), [&](const Decoded& d) { return d.key == key; })) continue;
+        work.emplace_back();
+        work.back().key = std::move(key);
+    }
+    if (work.empty()) return;
+    decodePool().run(int(work.size()), [&work](int i) { decodeFile(work[std::size_t(i)]); });
+    for (Decoded& d : work) {
+        if (!d.ok) continue;
+        auto* texture = new Texture2D();
+        if (!texture->initWithTexels(std::move(d.texels), d.width, d.height, d.hasAlpha)) {
+            delete texture;
+            continue;
+        }
+        texture->setPath(d.key);
+        _textures.emplace(d.key, texture);
+    }
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

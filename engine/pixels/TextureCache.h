@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Ref.h"
 
@@ -22,6 +23,10 @@ public:
     // on first use. Null and one log line when the file is missing or not a readable picture;
     // a failed path is tried again on the next call.
     Texture2D* addImage(const std::string& path);
+    // Loads the pictures at `paths` that are not cached yet, decoding them side by side on
+    // worker threads (a screen's pictures before it is built, so that building it costs a
+    // fraction of a frame). A picture that cannot be read is left to addImage, which says why.
+    void preload(const std::vector<std::string>& paths);
     // A texture made from a picture in memory, cached under `key` (an existing key wins).
     Texture2D* addImage(Image* image, const std::string& key);
     // The cached texture for the key (path as given or resolved), or null.
