@@ -945,6 +945,15 @@ ActionTimeline* LayoutReader::createTimelineFromContent(const std::string& conte
     return timelineFrom(parseDocument(content, fileName, folderOf(fileName)));
 }
 
+void LayoutReader::prefetch(const std::string& file) {
+    if (file.empty() || FileUtils::getInstance()->fullPathForFilename(file).empty()) return;
+    DocumentPtr doc = loadDocument(file);
+    if (!doc) return;
+    std::vector<std::string> pictures;
+    collectPictures(doc->root["root"], doc->dir, pictures);
+    TextureCache::getInstance()->prefetch(pictures);
+}
+
 void LayoutReader::purgeCache() { cache().clear(); }
 
 }  // namespace engine::layout

@@ -281,3 +281,36 @@ TEST(TextureCache, PreloadedPicturesAreTheSameTexturesAddImageMakes) {
         std::remove(p.c_str());
     }
 }
+
+// Pictures decoded in the background are waited for when asked for and are the textures a plain
+// load makes; removing unused textures forgets prefetched ones no one asked for.
+TEST(TextureCache, PrefetchedPicturesAreWaitedForAndForgottenWhenUnused) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string a = tempPath("prefetch_a.png"), b = tempPath("prefetch_b.png");
+    ASSERT_TRUE(writePng(a, 9, 4, gradient));
+    ASSERT_TRUE(writePng(b, 2, 2, gradient));
+    Image plain;
+    ASSERT_TRUE(plain.initWithImageFile(a));
+    Texture2D* reference = Texture2D::createWithImage(&plain);
+    ASSERT_NE(reference, nullptr);
+
+    LogCapture log;
+    const std::size_t before = cache->count();
+    cache->prefetch({a, b, a, tempPath("prefetch_missing.png")});
+    EXPECT_EQ(cache->count(), before);  // nothing is cached until asked for
+    Texture2D* ta = cache->addImage(a);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_EQ(ta->getPixelsWide(), 9);
+    EXPECT_TRUE(std::equal(ta->getTexels(), ta->getTexels() + 36, reference->getTexels()));
+    EXPECT_EQ(cache->addImage(a), ta);
+    ta->retain();
+    cache->removeUnusedTextures();  // b was never asked for: forgotten, a is in use
+    EXPECT_EQ(cache->getTextureForKey(b), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(a), ta);
+    EXPECT_TRUE(log.lines.empty());
+    ta->release();
+    cache->removeTextureForKey(a);
+    cache->removeTextureForKey(b);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
