@@ -224,7 +224,9 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeUnusedTextures() {
-    // Prefetched pictures no one has asked for are forgotten too (their decoders finish alone).
+    // Prefetched pictures no one has asked for are forgotten too. Their decoders are long done
+    // by now (a screen has been built since); they are joined here.
+    waitForPrefetches();
     _pending.clear();
     // Dropping a texture can release frames that held others, so repeat until nothing changes.
     bool removed = true;

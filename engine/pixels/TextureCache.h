@@ -31,7 +31,8 @@ public:
     void preload(const std::vector<std::string>& paths);
     // Starts decoding the pictures at `paths` that are not cached on background threads and
     // returns at once (the next screen's pictures while this one runs); addImage of one still
-    // being decoded waits for it. removeUnusedTextures forgets what no one asked for yet.
+    // being decoded waits for it. removeUnusedTextures waits for the decoders and forgets what
+    // no one asked for yet.
     void prefetch(const std::vector<std::string>& paths);
     // A texture made from a picture in memory, cached under `key` (an existing key wins).
     Texture2D* addImage(Image* image, const std::string& key);
