@@ -1445,12 +1445,14 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
         }
     }
     if (!found) {
-        // Seen once: remembered, sampled as usual. A few at most; the longest unused goes first.
+        // Seen once: remembered, sampled as usual. A few at most; the longest unused goes first,
+        // but never one this frame drew (its recorded draws may still be waiting for the bands).
         constexpr std::size_t kMaxPictures = 3;
         if (_scaled.size() >= kMaxPictures) {
             auto oldest = std::min_element(_scaled.begin(), _scaled.end(), [](const auto& a, const auto& b) {
                 return a->lastFrame < b->lastFrame;
             });
+            if ((*oldest)->lastFrame == _frameNumber) return nullptr;
             _scaled.erase(oldest);
         }
         auto p = std::make_unique<ScaledPicture>();

@@ -152,3 +152,42 @@ TEST(Scaling, ABackgroundSampledOnceGivesTheSamePixelsEveryFrame) {
         }
     }
 }
+
+// More large pictures in one frame than the cache keeps: the pictures this frame drew stay until
+// their recorded draws are done, and every frame is the same as with sampling each time.
+TEST(Scaling, MoreBackgroundsInAFrameThanTheCacheKeepsGiveTheSamePixels) {
+    std::vector<RefPtr<Texture2D>> layers;
+    for (uint32_t k = 0; k < 5; ++k) {
+        layers.emplace_back(makeTexture(30 + int(k), 44, busyPicture(10 + k)));
+        layers.back()->release();
+    }
+    const int W = 80, H = 120;
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Renderer cached, plain;
+        plain.setScaledPictureCache(false);
+        for (Renderer* r : {&cached, &plain}) r->setThreadCount(threads);
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            std::vector<uint32_t> shots[2];
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? cached : plain;
+                ASSERT_TRUE(r.beginFrame(Size(W, H)));
+                for (const RefPtr<Texture2D>& t : layers) {
+                    DrawParams p;
+                    p.texture = t.get();
+                    p.filter = DrawParams::Filter::BILINEAR;
+                    const float sx = float(W) / float(t->getPixelsWide()), sy = float(H) / 44.0f;
+                    r.drawQuad(p, Rect(0, 0, float(t->getPixelsWide()), 44),
+                               AffineTransform{sx, 0, 0, -sy, 0, float(H)});
+                }
+                r.endFrame();
+                r.flush();
+                RenderTarget* screen = r.getScreenTarget();
+                shots[i].assign(screen->pixels(), screen->pixels() + std::size_t(W) * H);
+            }
+            EXPECT_TRUE(shots[0] == shots[1]);
+        }
+        EXPECT_GT(cached.getScaledPictureCount(), 0u);
+    }
+}
