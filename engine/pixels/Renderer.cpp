@@ -572,15 +572,17 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
 }  // namespace
 
 // A scaled picture's pixels as drawn into a target of its size: rows are sampled the first time
-// they are drawn (by the band that owns them) and copied from then on.
+// they are drawn (by the band that owns them) and copied from then on when a draw covers the
+// same span of the row (a span's pixels depend on where it starts; a draw cut to another span
+// is sampled as usual).
 struct Renderer::ScaledPicture {
     const Texture2D* texture = nullptr;  // retained
     unsigned generation = 0;
     int width = 0, height = 0;  // of the target
     float key[8] = {};          // source rectangle and transform
     unsigned lastFrame = 0;
-    std::vector<uint32_t> pixels;  // width × height once sampling starts
-    std::vector<uint8_t> rowDone;
+    std::vector<uint32_t> pixels;             // width × height once sampling starts
+    std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
     ~ScaledPicture() {
         if (texture) const_cast<Texture2D*>(texture)->release();
     }
@@ -857,11 +859,12 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
 
         const uint32_t* src = out;
         bool anyDiscard = false;
-        if (d.scaled) {
+        std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
+        if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
             uint32_t* row = d.scaled->pixels.data() + std::size_t(py) * W;
-            if (!d.scaled->rowDone[std::size_t(py)]) {
+            if ((*span)[1] < 0) {
                 shadeSpan(sc, d, x0, py, count, row + x0, keep, anyDiscard);
-                d.scaled->rowDone[std::size_t(py)] = 1;
+                *span = {x0, x1};
             }
             src = row + x0;
         } else if (blit) {
@@ -1469,7 +1472,7 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
     // Drawn in an earlier frame too: from now on sampled once.
     if (found->pixels.empty() && found->lastFrame != _frameNumber) {
         found->pixels.resize(std::size_t(W) * std::size_t(H));
-        found->rowDone.assign(std::size_t(H), 0);
+        found->rowSpan.assign(std::size_t(H), {0, -1});
     }
     found->lastFrame = _frameNumber;
     return found->pixels.empty() ? nullptr : found;
