@@ -14,6 +14,9 @@ class ChooseLayer : public BaseStepLayer {
 public:
     static ChooseLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override {
+        return {"Cookie/ChooseLayer.csb", "Icecream/ChooseLayer.csb", "Slushy/ChooseLayer.csb"};
+    }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void touchEnd(engine::ui::Widget* widget) override;

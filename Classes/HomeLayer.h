@@ -11,6 +11,7 @@ class HomeLayer : public BaseHomeLayer {
 public:
     static HomeLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"ChooseLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void showAdsCallBack() override {}
 

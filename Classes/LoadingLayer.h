@@ -14,6 +14,7 @@ class LoadingLayer : public BaseStepLayer {
 public:
     static LoadingLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"HomeLayer.csb"}; }
 
     // Fills the shelves row by row and fades the name in (the argument is not used).
     void showFood(const std::string& name);

@@ -114,6 +114,34 @@ BENCHMARK(BM_Sprites200_Ours)->Unit(benchmark::kMillisecond);
 
 // ---- pixman: the same scene, one affine bilinear OVER composite per sprite --------------------
 
+// The pixels whose centres lie inside the convex polygon `corners` (y down), one box per row,
+// inside a w × h target: exactly the pixels our rasteriser draws for the sprite.
+std::vector<pixman_box32_t> coveredRows(const float (*corners)[2], int n, int w, int h) {
+    float top = corners[0][1], bottom = corners[0][1];
+    for (int i = 1; i < n; ++i) {
+        top = std::min(top, corners[i][1]);
+        bottom = std::max(bottom, corners[i][1]);
+    }
+    std::vector<pixman_box32_t> rows;
+    const int y0 = std::max(0, int(std::ceil(top - 0.5f))), y1 = std::min(h, int(std::ceil(bottom - 0.5f)));
+    for (int y = y0; y < y1; ++y) {
+        const float yc = float(y) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (int i = 0; i < n; ++i) {
+            const float* a = corners[i];
+            const float* b = corners[(i + 1) % n];
+            if ((a[1] <= yc) == (b[1] <= yc)) continue;  // the edge does not cross the row's centre
+            const float x = a[0] + (yc - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int x0 = std::max(0, int(std::ceil(left - 0.5f))),
+                  x1 = std::min(w, int(std::ceil(right - 0.5f)));
+        if (x1 > x0) rows.push_back({x0, y, x1, y + 1});
+    }
+    return rows;
+}
+
 void BM_Sprites200_Pixman(benchmark::State& state) {
     const int size = 128;
     auto rgba = spritePicture(size, 0x3050E0);
@@ -130,11 +158,17 @@ void BM_Sprites200_Pixman(benchmark::State& state) {
     pixman_image_set_filter(srcImage, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(srcImage, PIXMAN_REPEAT_NONE);
     auto specs = spriteScene(200, 7);
+    // Each composite covers the tight box of the pixels the sprite covers (argument 0) or is
+    // clipped to exactly those pixels (argument 1: a region of one box per row, the pixels our
+    // rasteriser visits, at the cost of one composite step per row).
+    const bool exact = state.range(0) != 0;
     struct Prepared {
         pixman_transform_t transform;
         int x0, y0, w, h;
+        pixman_region32_t covered;
     };
     std::vector<Prepared> prepared;
+    double covered = 0, boxed = 0;  // pixels covered by the sprites, and inside their boxes
     for (const auto& s : specs) {
         // Destination (y down) from source: translate to centre, rotate clockwise on screen, scale.
         float rad = degToRad(s.rotation), cs = std::cos(rad) * s.scale, sn = std::sin(rad) * s.scale;
@@ -151,22 +185,33 @@ void BM_Sprites200_Pixman(benchmark::State& state) {
         pixman_f_transform_invert(&inverse, &forward);
         Prepared p;
         pixman_transform_from_pixman_f_transform(&p.transform, &inverse);
-        float half = size * s.scale * 0.7072f;
-        int x0 = std::max(0, int(std::floor(cx - half))), y0 = std::max(0, int(std::floor(cy - half)));
-        int x1 = std::min(kW, int(std::ceil(cx + half))), y1 = std::min(kH, int(std::ceil(cy + half)));
-        p.x0 = x0;
-        p.y0 = y0;
-        p.w = std::max(0, x1 - x0);
-        p.h = std::max(0, y1 - y0);
+        float corners[4][2];
+        const float fsize = float(size),
+                    sourceCorners[4][2] = {{0, 0}, {fsize, 0}, {fsize, fsize}, {0, fsize}};
+        for (int i = 0; i < 4; ++i) {
+            const float u = sourceCorners[i][0], v = sourceCorners[i][1];
+            corners[i][0] = float(forward.m[0][0] * u + forward.m[0][1] * v + forward.m[0][2]);
+            corners[i][1] = float(forward.m[1][0] * u + forward.m[1][1] * v + forward.m[1][2]);
+        }
+        const std::vector<pixman_box32_t> rows = coveredRows(corners, 4, kW, kH);
+        for (const pixman_box32_t& r : rows) covered += double(r.x2 - r.x1);
+        pixman_region32_init_rects(&p.covered, rows.data(), int(rows.size()));
+        const pixman_box32_t* extents = pixman_region32_extents(&p.covered);
+        p.x0 = extents->x1;
+        p.y0 = extents->y1;
+        p.w = rows.empty() ? 0 : extents->x2 - extents->x1;
+        p.h = rows.empty() ? 0 : extents->y2 - extents->y1;
+        boxed += double(p.w) * double(p.h);
         prepared.push_back(p);
     }
     const uint32_t clearColour = 0xFF000000u | uint32_t(0.2f * 255 + 0.5f) << 16 |
                                  uint32_t(0.3f * 255 + 0.5f) << 8 | uint32_t(0.4f * 255 + 0.5f);
     for (auto _ : state) {
         std::fill(dst.begin(), dst.end(), clearColour);
-        for (const auto& p : prepared) {
+        for (auto& p : prepared) {
             if (p.w == 0 || p.h == 0) continue;
             pixman_image_set_transform(srcImage, &p.transform);
+            if (exact) pixman_image_set_clip_region32(dstImage, &p.covered);
             pixman_image_composite32(PIXMAN_OP_OVER, srcImage, nullptr, dstImage, p.x0, p.y0, 0, 0, p.x0,
                                      p.y0, p.w, p.h);
         }
@@ -174,11 +219,15 @@ void BM_Sprites200_Pixman(benchmark::State& state) {
     }
     pixman_image_unref(srcImage);
     pixman_image_unref(dstImage);
+    for (auto& p : prepared) pixman_region32_fini(&p.covered);
+    // Per frame: the pixels pixman composites, and the share of them the sprites cover.
+    state.counters["composited_px"] = exact ? covered : boxed;
+    state.counters["covered_share"] = covered / std::max(1.0, exact ? covered : boxed);
     double px = scenePixels(specs, size);
     state.counters["Mpx/s"] =
         benchmark::Counter(px * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Sprites200_Pixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites200_Pixman)->ArgName("exact_pixels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---- the physical limit: a full-screen opaque blit against memcpy ----------------------------
 

@@ -206,6 +206,7 @@ ScenarioRunner::ScenarioRunner(const ScenarioScript& script, Trace& trace, Optio
     : _script(script), _trace(trace), _options(std::move(options)) {}
 
 ScenarioRunner::~ScenarioRunner() {
+    if (_options.frameTimes) _options.frameTimes->finish(Trace::screenName(Trace::currentScene()));
     if (_renderer) {
         if (Director::getInstance()->getRenderer() == _renderer)
             Director::getInstance()->setRenderer(nullptr);
@@ -296,11 +297,28 @@ bool ScenarioRunner::step(int count) {
         sample.z = _tilt[2];
         sample.timestamp = director->getTotalTime();
         engine::InputQueue::instance().acceleration(sample);
-        director->mainLoop(frameInterval());
+        if (_options.frameTimes) {
+            timedFrame();
+        } else {
+            director->mainLoop(frameInterval());
+        }
         ++_frames;
         _trace.poll();
     }
     return !gameEnded();
+}
+
+void ScenarioRunner::timedFrame() {
+    Director* director = Director::getInstance();
+    const engine::Scene* running = director->getRunningScene();
+    const std::string screen = Trace::screenName(Trace::currentScene());
+    const double wall0 = FrameTimes::wallNow(), cpu0 = FrameTimes::threadCpuNow();
+    director->mainLoop(frameInterval());
+    const double cpu = FrameTimes::threadCpuNow() - cpu0, wall = FrameTimes::wallNow() - wall0;
+    // A switch runs from the frame that asks for a transition (the next screen is built then)
+    // through the frame that makes another scene the running one.
+    const bool switching = director->isInTransition() || director->getRunningScene() != running;
+    _options.frameTimes->frame(screen, switching, wall, cpu);
 }
 
 bool ScenarioRunner::touchDown(const Vec2& p) {
@@ -778,7 +796,9 @@ int runScenarioHeadless(engine::Application& app, const engine::DesktopOptions& 
                         const ScenarioScript& script, Trace& trace,
                         const ScenarioRunner::Options& runnerOptions) {
     engine::DesktopOptions headless = options;
-    headless.render = false;  // frames are drawn only for screenshots: runs go as fast as the CPU allows
+    // Frames are drawn only for screenshots, so runs go as fast as the CPU allows; every frame
+    // when they are timed.
+    headless.render = runnerOptions.frameTimes != nullptr;
     engine::View* view = engine::View::createHeadless(headless.frame);
     if (!engine::launchApplication(app, headless, view)) {
         std::fprintf(stderr, "%s: the game did not launch\n", script.name.c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "ScenarioScript.h"
 #include "Trace.h"
 #include "engine.h"
@@ -33,6 +34,9 @@ public:
         // The script is played this many times over, one round after the other, each round
         // telling its peak memory on stdout (the end of a round must be where the script starts).
         int rounds = 1;
+        // When set, every frame is timed into it by the screen that ran it (the director should
+        // draw then: a run without drawing times only the game's logic).
+        FrameTimes* frameTimes = nullptr;
     };
 
     // The trace gets every event; the runner polls it after every frame and reads its sounds.
@@ -83,6 +87,7 @@ private:
     bool fail(const ScenarioCommand& command, const std::string& why);
     // Runs `count` frames, sending the tilt sample before each; false when the game ended.
     bool step(int count = 1);
+    void timedFrame();
     bool gameEnded() const;
     bool touchDown(const engine::Vec2& p);
     void touchMove(const engine::Vec2& p);

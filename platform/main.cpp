@@ -42,6 +42,7 @@ void usage(std::FILE* out) {
         "  --screen NAME     open a screen of the development screen list directly\n"
         "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
+        "  --frame-times     with --scenario: draw every frame and print each screen's frame times\n"
         "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
         "  --keep-going      a failed scenario line (or go-home step) is told and play goes on (exit 1)\n"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     bool keepGoing = false;
     int rounds = 1;
     bool mute = false;
+    bool frameTimes = false;
     bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--mute") {
             mute = true;
+        } else if (arg == "--frame-times") {
+            frameTimes = true;
         } else if (arg == "--fullscreen") {
             splash::windowStart().fullscreen = true;
         } else if (arg == "--window") {
@@ -311,6 +315,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (frameTimes && scenarioPath.empty()) {
+        std::fprintf(stderr, "splashmoor: --frame-times needs --scenario FILE\n");
+        return 2;
+    }
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
     if (monkeyInputs > 0 && !scenarioPath.empty()) {
         std::fprintf(stderr, "splashmoor: --monkey and --scenario do not go together\n");
@@ -361,7 +369,14 @@ int main(int argc, char** argv) {
         runnerOptions.screenshotDir = !shotsDir.empty() ? shotsDir : folderOf(tracePath);
         runnerOptions.keepGoing = keepGoing;
         runnerOptions.rounds = rounds;
+        splash::FrameTimes times;
+        if (frameTimes) runnerOptions.frameTimes = &times;
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
+        if (frameTimes) {
+            std::printf("frame times of %s at %gx%g, %d drawing threads\n%s", scenarioPath.c_str(),
+                        options.frame.width, options.frame.height, engine::Renderer::getDefaultThreadCount(),
+                        times.table().c_str());
+        }
     } else {
         code = engine::runDesktop(app, options);
     }

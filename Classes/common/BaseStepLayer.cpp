@@ -5,6 +5,7 @@
 #include "common/ActionHelper.h"
 #include "common/KeyBackEvent.h"
 #include "common/SoundPlayer.h"
+#include "layout/LayoutReader.h"
 #include "ui/ImageView.h"
 #include "ui/Scale9Sprite.h"
 
@@ -165,6 +166,7 @@ void BaseStepLayer::dispatchClick(ui::Widget* widget) {
 void BaseStepLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     TextureCache::getInstance()->removeUnusedTextures();
+    for (const std::string& file : nextLayouts()) layout::LayoutReader::prefetch(file);
     // Entering again after a pushed scene was popped must not bind the back key twice.
     KeyBackEvent::removeEvent(this);
     KeyBackEvent::addBackEvent([this] { return onBack(); }, this);

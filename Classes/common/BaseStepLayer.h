@@ -51,6 +51,9 @@ public:
     virtual bool onBack();
     // Stops and hides the prompt finger.
     virtual void stopPrompt();
+    // The layouts of the screens this one may lead to: their pictures are decoded in the
+    // background once this screen is on, so that the page turn to one does not wait for them.
+    virtual std::vector<std::string> nextLayouts() const { return {}; }
 
     // On frames of 2048 pixels and more: a "<picture><suffix>" overlay at half scale over the
     // named node, when that file exists.

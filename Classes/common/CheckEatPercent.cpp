@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+
+#include "common/EatSprite.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,10 +12,10 @@
 
 using namespace engine;
 
-uint64_t countFoodPixels(const RenderTarget* target) {
-    if (!target) return 0;
-    const uint32_t* p = target->pixels();
-    const std::size_t n = std::size_t(target->getWidth()) * std::size_t(target->getHeight());
+namespace {
+
+// Food pixels among n texels from p.
+uint64_t countSpan(const uint32_t* p, std::size_t n) {
     uint64_t count = 0;
     std::size_t i = 0;
     // Texels pack R in the low byte and A in the high byte.
@@ -39,6 +42,61 @@ uint64_t countFoodPixels(const RenderTarget* target) {
         count += ((t >> 24) > 10u) & ((t & 0x00FFFFFFu) != 0u);
     }
     return count;
+}
+
+// Grows `box` by what `node` and its children draw under `parentToTarget`; false for a kind
+// whose drawing is not bounded by its rectangle.
+bool growBox(Node* node, const AffineTransform& parentToTarget, Rect& box, bool& any) {
+    if (!node->isVisible()) return true;  // draws nothing, nor do its children
+    const std::type_info& kind = typeid(*node);
+    const bool plain = kind == typeid(Node) || kind == typeid(ClippingNode) || kind == typeid(EatSprite);
+    const bool sprite = kind == typeid(Sprite);
+    if (!plain && !sprite) return false;
+    const AffineTransform toTarget = parentToTarget * node->getNodeToParentTransform();
+    if (sprite) {
+        const Rect r = toTarget.applyRect(Rect(Vec2::ZERO, node->getContentSize()));
+        box = any ? box.unionWithRect(r) : r;
+        any = true;
+    }
+    for (Node* child : node->getChildren())
+        if (!growBox(child, toTarget, box, any)) return false;
+    return true;
+}
+
+}  // namespace
+
+uint64_t countFoodPixels(const RenderTarget* target) {
+    if (!target) return 0;
+    return countSpan(target->pixels(), std::size_t(target->getWidth()) * std::size_t(target->getHeight()));
+}
+
+uint64_t countFoodPixels(const RenderTarget* target, const std::array<int, 4>& box) {
+    if (!target) return 0;
+    const int w = target->getWidth(), h = target->getHeight();
+    const int x0 = std::clamp(box[0], 0, w), y0 = std::clamp(box[1], 0, h);
+    const int x1 = std::clamp(box[2], x0, w), y1 = std::clamp(box[3], y0, h);
+    if (x0 == 0 && x1 == w)
+        return countSpan(target->pixels() + std::size_t(y0) * w, std::size_t(y1 - y0) * w);
+    uint64_t count = 0;
+    for (int y = y0; y < y1; ++y) count += countSpan(target->row(y) + x0, std::size_t(x1 - x0));
+    return count;
+}
+
+bool drawnBox(const std::vector<Node*>& nodes, int w, int h, std::array<int, 4>& box) {
+    Rect r;
+    bool any = false;
+    for (Node* node : nodes)
+        if (node && !growBox(node, AffineTransform::IDENTITY, r, any)) return false;
+    if (!any) {
+        box = {0, 0, 0, 0};
+        return true;
+    }
+    // A pixel is drawn when its centre is inside: one pixel of margin either way.
+    box = {std::clamp(int(std::floor(r.getMinX())) - 1, 0, w),
+           std::clamp(int(std::floor(r.getMinY())) - 1, 0, h),
+           std::clamp(int(std::ceil(r.getMaxX())) + 1, 0, w),
+           std::clamp(int(std::ceil(r.getMaxY())) + 1, 0, h)};
+    return true;
 }
 
 bool drawForCount(RenderTexture*& canvas, const Size& size, const std::vector<Node*>& nodes) {
@@ -100,8 +158,14 @@ void CheckEatPercent::onExit() {
 void CheckEatPercent::checkSchedle(float) {
     if (!_enabled || _checkNodes.empty()) return;
     if (!drawForCount(_canvas, _renderSize, _checkNodes)) return;
+    // Only the food's box is counted when it is known (outside it the canvas stays clear).
+    const RenderTarget* target = _canvas->getTarget();
+    std::array<int, 4> box;
+    const uint64_t food = drawnBox(_checkNodes, target->getWidth(), target->getHeight(), box)
+                              ? countFoodPixels(target, box)
+                              : countFoodPixels(target);
     // Counting starts at 1, so a food that shows nothing still gives a usable reference.
-    const uint64_t count = 1 + countFoodPixels(_canvas->getTarget());
+    const uint64_t count = 1 + food;
     if (_fullCount == 0) {
         _fullCount = count;
         return;

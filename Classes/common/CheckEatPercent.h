@@ -3,6 +3,7 @@
 // measurement (the reference of the whole food).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +13,13 @@
 // Pixels of a drawn target that show food: alpha above 10 and not pure black. The target holds
 // premultiplied colour, whose colour bytes are all zero exactly when the straight ones are.
 uint64_t countFoodPixels(const engine::RenderTarget* target);
+// The same inside the pixel box [x0, x1) × [y0, y1) of the target (clamped to it).
+uint64_t countFoodPixels(const engine::RenderTarget* target, const std::array<int, 4>& box);
+
+// The pixel box of a w × h target that holds everything `nodes` draw when visited with their own
+// transforms (an empty box when they draw nothing); false when one of them, or of their
+// children, is of a kind that may draw outside its own rectangle (then the whole target counts).
+bool drawnBox(const std::vector<engine::Node*>& nodes, int w, int h, std::array<int, 4>& box);
 
 // Draws `nodes` in order, each with its own transform, into `canvas` (made or remade at `size`
 // when needed and kept for the next time) cleared to transparent; false when no canvas can be

@@ -170,7 +170,11 @@ void EatSprite::onTouchEnded(Touch* touch, Event*) {
 
 uint64_t EatSprite::countFoodPixels() {
     if (!drawForCount(_canvas, getContentSize(), {this})) return 0;
-    return ::countFoodPixels(_canvas->getTarget());
+    // Only the food's box is counted when it is known (outside it the canvas stays clear).
+    const RenderTarget* target = _canvas->getTarget();
+    std::array<int, 4> box;
+    if (drawnBox({this}, target->getWidth(), target->getHeight(), box)) return ::countFoodPixels(target, box);
+    return ::countFoodPixels(target);
 }
 
 void EatSprite::checkEatStatus(float) {

@@ -2,14 +2,16 @@
 #include "core/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/Log.h"
 
 namespace engine {
 
 namespace {
-std::size_t gLiveRefs = 0;
-}
+// Atomic: pictures are decoded into objects on worker threads (TextureCache::preload).
+std::atomic<std::size_t> gLiveRefs{0};
+}  // namespace
 
 Ref::Ref() { ++gLiveRefs; }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "nodes/ParticleSystem.h"
 #include "nodes/Sprite.h"
 #include "pixels/SpriteFrame.h"
+#include "pixels/TextureCache.h"
 #include "scene/Node.h"
 #include "ui/UI.h"
 
@@ -877,8 +879,43 @@ void Builder::buildTimeline(const json& t, ActionTimeline* timeline) {
     timeline->setDuration(duration);
 }
 
+// The picture files a layout names (strings that end in a picture extension, and {"file": ...}
+// values), as paths that exist: as given, else beside the layout.
+void collectPictures(const json& v, const std::string& dir, std::vector<std::string>& out) {
+    auto add = [&](const std::string& name) {
+        if (name.empty()) return;
+        FileUtils* fu = FileUtils::getInstance();
+        std::string full = fu->fullPathForFilename(name);
+        if ((full.empty() || !fu->isFileExist(full)) && !dir.empty() && name[0] != '/')
+            full = fu->fullPathForFilename(dir + name);
+        if (!full.empty() && fu->isFileExist(full)) out.push_back(full);
+    };
+    auto isPicture = [](const std::string& s) {
+        auto ends = [&](const char* ext) {
+            const std::size_t n = std::strlen(ext);
+            return s.size() > n && s.compare(s.size() - n, n, ext) == 0;
+        };
+        return ends(".png") || ends(".jpg") || ends(".jpeg");
+    };
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (isPicture(s)) add(s);
+    } else if (v.is_array()) {
+        for (const json& e : v) collectPictures(e, dir, out);
+    } else if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it.key() == "frame") continue;  // a frame of a sprite sheet, not a file
+            collectPictures(it.value(), dir, out);
+        }
+    }
+}
+
 Node* nodeFrom(const DocumentPtr& doc, const std::string& fullPath) {
     if (!doc) return nullptr;
+    // Every picture of the layout decoded side by side first; building then finds them cached.
+    std::vector<std::string> pictures;
+    collectPictures(doc->root["root"], doc->dir, pictures);
+    TextureCache::getInstance()->preload(pictures);
     std::vector<std::string> nesting;
     if (!fullPath.empty()) nesting.push_back(fullPath);
     Builder b(*doc);
@@ -920,6 +957,15 @@ Node* LayoutReader::createNodeFromContent(const std::string& content, const std:
 ActionTimeline* LayoutReader::createTimelineFromContent(const std::string& content,
                                                         const std::string& fileName) {
     return timelineFrom(parseDocument(content, fileName, folderOf(fileName)));
+}
+
+void LayoutReader::prefetch(const std::string& file) {
+    if (file.empty() || FileUtils::getInstance()->fullPathForFilename(file).empty()) return;
+    DocumentPtr doc = loadDocument(file);
+    if (!doc) return;
+    std::vector<std::string> pictures;
+    collectPictures(doc->root["root"], doc->dir, pictures);
+    TextureCache::getInstance()->prefetch(pictures);
 }
 
 void LayoutReader::purgeCache() { cache().clear(); }

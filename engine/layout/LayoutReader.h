@@ -27,6 +27,10 @@ public:
     static Node* createNodeFromContent(const std::string& content, const std::string& fileName);
     static ActionTimeline* createTimelineFromContent(const std::string& content, const std::string& fileName);
 
+    // Reads the file now and starts decoding the pictures it names in the background, so that
+    // building it later (the next screen) finds them ready; a missing file does nothing.
+    static void prefetch(const std::string& file);
+
     // Forgets every parsed file (the next load reads the file again).
     static void purgeCache();
 };

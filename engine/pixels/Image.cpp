@@ -94,6 +94,14 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
     std::string error;
+    if (!decode(data, length, error)) {
+        log("Image: cannot decode picture data: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::decode(const uint8_t* data, std::size_t length, std::string& error) {
     bool ok = false;
     if (!data || length == 0) {
         error = "no data";
@@ -105,7 +113,6 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t length) {
         error = "not a PNG or JPEG picture";
     }
     if (!ok) {
-        log("Image: cannot decode picture data: %s", error.c_str());
         _data.clear();
         _width = _height = 0;
     }

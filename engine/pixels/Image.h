@@ -26,6 +26,8 @@ public:
     bool initWithImageFile(const std::string& path);
     // Same from encoded bytes already in memory.
     bool initWithImageData(const uint8_t* data, std::size_t length);
+    // The same without a log line: false with the reason in `error` (for worker threads).
+    bool decode(const uint8_t* data, std::size_t length, std::string& error);
     // Takes a copy of RGBA8 straight-alpha pixels, top row first.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool hasAlpha = true);
 

@@ -571,6 +571,23 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
 
 }  // namespace
 
+// A scaled picture's pixels as drawn into a target of its size: rows are sampled the first time
+// they are drawn (by the band that owns them) and copied from then on when a draw covers the
+// same span of the row (a span's pixels depend on where it starts; a draw cut to another span
+// is sampled as usual).
+struct Renderer::ScaledPicture {
+    const Texture2D* texture = nullptr;  // retained
+    unsigned generation = 0;
+    int width = 0, height = 0;  // of the target
+    float key[8] = {};          // source rectangle and transform
+    unsigned lastFrame = 0;
+    std::vector<uint32_t> pixels;             // width × height once sampling starts
+    std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
+    ~ScaledPicture() {
+        if (texture) const_cast<Texture2D*>(texture)->release();
+    }
+};
+
 struct Renderer::Scratch {
     std::vector<float> u, v;  // fragment programs' texture coordinates
     std::vector<uint32_t> color, out;
@@ -595,7 +612,8 @@ struct RasterAccess {
     StencilState stencil;
     RenderTarget* target = nullptr;
     Renderer* renderer = nullptr;
-    std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
+    std::array<int, 4>* stencilBox = nullptr;   // grown by stencil writes
+    Renderer::ScaledPicture* scaled = nullptr;  // the picture's rows sampled once, or null
 
     bool perPixelScaling = false;
     // Draws the polygon's rows in [bandY0, bandY1), counting the pixels considered.
@@ -841,7 +859,15 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
 
         const uint32_t* src = out;
         bool anyDiscard = false;
-        if (blit) {
+        std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
+        if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
+            uint32_t* row = d.scaled->pixels.data() + std::size_t(py) * W;
+            if ((*span)[1] < 0) {
+                shadeSpan(sc, d, x0, py, count, row + x0, keep, anyDiscard);
+                *span = {x0, x1};
+            }
+            src = row + x0;
+        } else if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
             if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
@@ -1034,6 +1060,7 @@ Renderer::Renderer() : _threads(getDefaultThreadCount()), _scratch(std::make_uni
 
 Renderer::~Renderer() {
     flush();
+    _scaled.clear();
     if (gRecordingFrame == this) gRecordingFrame = nullptr;
     for (auto& s : _stack)
         if (s.target) s.target->release();
@@ -1077,6 +1104,13 @@ bool Renderer::beginFrame(const Size& framePixels) {
         _screen = screen;
     }
     resetStats();
+    // Scaled pictures not drawn in the last frame are let go.
+    ++_frameNumber;
+    _scaled.erase(std::remove_if(_scaled.begin(), _scaled.end(),
+                                 [this](const std::unique_ptr<ScaledPicture>& p) {
+                                     return p->lastFrame + 1 < _frameNumber;
+                                 }),
+                  _scaled.end());
     _frameDepth = _stack.size();
     if (_threads > 1) {
         if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
@@ -1382,7 +1416,66 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
         m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     for (const Vec2& v : poly)
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    // A large scaled picture drawn plainly (a background): sampled once while it stays.
+    if (_scaledCacheOn && d.texels && d.bilinear && !d.program && d.color == 0xFFFFFFFFu &&
+        s->stencil.mode != StencilState::Mode::WRITE && m.b == 0 && m.c == 0 &&
+        !(std::fabs(m.a) == 1.0f && std::fabs(m.d) == 1.0f)) {
+        const RenderTarget* t = s->target;
+        const double area = std::fabs(double(m.a) * rect.size.width * double(m.d) * rect.size.height);
+        if (area * 2 >= double(t->getWidth()) * double(t->getHeight()))
+            d.scaled = scaledPictureFor(params.texture, rect, m, s->target);
+    }
     submit(d, poly, 4);
+}
+
+std::size_t Renderer::getScaledPictureCount() const {
+    std::size_t n = 0;
+    for (const auto& p : _scaled) n += !p->pixels.empty() && p->lastFrame == _frameNumber;
+    return n;
+}
+
+Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, const Rect& rect,
+                                                    const AffineTransform& m, RenderTarget* target) {
+    const int W = target->getWidth(), H = target->getHeight();
+    const float key[8] = {
+        rect.getMinX(), rect.getMinY(), rect.size.width, rect.size.height, m.a, m.d, m.tx, m.ty};
+    ScaledPicture* found = nullptr;
+    for (auto& p : _scaled) {
+        if (p->texture == texture && p->generation == texture->getGeneration() && p->width == W &&
+            p->height == H && std::memcmp(p->key, key, sizeof key) == 0) {
+            found = p.get();
+            break;
+        }
+    }
+    if (!found) {
+        // Seen once: remembered, sampled as usual. A few at most; the longest unused goes first,
+        // but never one this frame drew (its recorded draws may still be waiting for the bands).
+        constexpr std::size_t kMaxPictures = 3;
+        if (_scaled.size() >= kMaxPictures) {
+            auto oldest = std::min_element(_scaled.begin(), _scaled.end(), [](const auto& a, const auto& b) {
+                return a->lastFrame < b->lastFrame;
+            });
+            if ((*oldest)->lastFrame == _frameNumber) return nullptr;
+            _scaled.erase(oldest);
+        }
+        auto p = std::make_unique<ScaledPicture>();
+        const_cast<Texture2D*>(texture)->retain();
+        p->texture = texture;
+        p->generation = texture->getGeneration();
+        p->width = W;
+        p->height = H;
+        std::memcpy(p->key, key, sizeof key);
+        p->lastFrame = _frameNumber;
+        _scaled.push_back(std::move(p));
+        return nullptr;
+    }
+    // Drawn in an earlier frame too: from now on sampled once.
+    if (found->pixels.empty() && found->lastFrame != _frameNumber) {
+        found->pixels.resize(std::size_t(W) * std::size_t(H));
+        found->rowSpan.assign(std::size_t(H), {0, -1});
+    }
+    found->lastFrame = _frameNumber;
+    return found->pixels.empty() ? nullptr : found;
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {

@@ -130,6 +130,13 @@ public:
     // blended once, then each pixel between two columns). The per-pixel four-texel blend gives the
     // same pixels more slowly; it stays as the reference the tests and benchmarks compare with.
     void setPerPixelScaling(bool perPixel) { _perPixelScaling = perPixel; }
+    // A scaled picture covering at least half of its target (a screen's background), drawn the
+    // same way in two frames running, is sampled once into a frame-sized copy and then copied
+    // from it while it stays (same texture and texel version, place and size); the pixels are
+    // the same. Off: sampled every frame.
+    void setScaledPictureCache(bool on) { _scaledCacheOn = on; }
+    // Pictures of that cache the last frame drew (tests).
+    std::size_t getScaledPictureCount() const;
 
     // --- threads ----------------------------------------------------------------------------
     // Threads drawing the screen (the calling one included); 1 draws every call at once on the
@@ -177,6 +184,12 @@ private:
     struct Scratch;  // rows a draw works in
     std::unique_ptr<Scratch> _scratch;
     bool _perPixelScaling = false;
+    struct ScaledPicture;  // a large scaled picture sampled once (setScaledPictureCache)
+    std::vector<std::unique_ptr<ScaledPicture>> _scaled;
+    bool _scaledCacheOn = true;
+    unsigned _frameNumber = 0;
+    ScaledPicture* scaledPictureFor(const Texture2D* texture, const Rect& rect, const AffineTransform& m,
+                                    RenderTarget* target);
 
     friend struct RasterAccess;
 };

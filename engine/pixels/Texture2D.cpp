@@ -2,6 +2,7 @@
 #include "pixels/Texture2D.h"
 
 #include <cstring>
+#include <utility>
 
 #include "pixels/Image.h"
 
@@ -98,6 +99,18 @@ bool Texture2D::initWithImage(Image* image) {
         opaque &= p[3] == 255;
     }
     _hasAlpha = !opaque;
+    ++_generation;
+    return true;
+}
+
+bool Texture2D::initWithTexels(std::vector<uint32_t>&& texels, int width, int height, bool hasAlpha) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension ||
+        texels.size() != std::size_t(width) * std::size_t(height))
+        return false;
+    _width = width;
+    _height = height;
+    _texels = std::move(texels);
+    _hasAlpha = hasAlpha;
     ++_generation;
     return true;
 }

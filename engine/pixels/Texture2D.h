@@ -26,6 +26,8 @@ public:
 
     bool initWithImage(Image* image);
     bool initWithData(const uint8_t* premultipliedRGBA, int width, int height);
+    // Takes premultiplied texels made elsewhere (width × height of them); false on bad sizes.
+    bool initWithTexels(std::vector<uint32_t>&& texels, int width, int height, bool hasAlpha);
     // Transparent black texels of the given size.
     bool initWithSize(int width, int height);
 

@@ -1,9 +1,17 @@
 // TextureCache: one texture per resolved picture path.
 #include "pixels/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "core/Log.h"
+#include "core/WorkerPool.h"
 #include "pixels/Image.h"
 #include "pixels/ResourceFiles.h"
 #include "pixels/Texture2D.h"
@@ -24,6 +32,8 @@ void TextureCache::destroyInstance() {
     g_textureCache = nullptr;
 }
 
+TextureCache::TextureCache() = default;
+
 TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -41,6 +51,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
+    if (Texture2D* prefetched = adoptPending(key)) return prefetched;
     Image image;
     if (!image.initWithImageFile(path)) return nullptr;  // Image logged the reason
     auto* texture = new Texture2D();
@@ -52,6 +63,143 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     texture->setPath(key);
     _textures.emplace(key, texture);
     return texture;
+}
+
+namespace {
+
+// A picture decoded off the game's thread: premultiplied texels, ready for a texture.
+struct Decoded {
+    std::string key;  // the resolved path
+    std::vector<uint32_t> texels;
+    int width = 0, height = 0;
+    bool hasAlpha = true;
+    bool ok = false;
+};
+
+// Reads and decodes one picture without logging (a worker thread must not touch the log).
+void decodeFile(Decoded& d) {
+    std::ifstream in(d.key, std::ios::binary);
+    if (!in) return;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Image image;
+    std::string error;
+    if (!image.decode(bytes.data(), bytes.size(), error) || image.isEmpty()) return;
+    d.width = image.getWidth();
+    d.height = image.getHeight();
+    const std::size_t n = std::size_t(d.width) * std::size_t(d.height);
+    d.texels.resize(n);
+    const uint8_t* p = image.getData();
+    bool opaque = true;
+    for (std::size_t i = 0; i < n; ++i, p += 4) {
+        d.texels[i] = premultiplyRGBA(p[0], p[1], p[2], p[3]);
+        opaque &= p[3] == 255;
+    }
+    d.hasAlpha = !opaque;
+    d.ok = true;
+}
+
+}  // namespace
+
+// A picture being decoded in the background; `done` is set when `picture` is final.
+struct TextureCache::Pending {
+    Decoded picture;
+    std::shared_future<void> done;
+};
+
+namespace {
+
+WorkerPool& decodePool() {
+    static WorkerPool pool(std::clamp(WorkerPool::hardwareThreads(), 1, 8));
+    return pool;
+}
+
+}  // namespace
+
+void TextureCache::preload(const std::vector<std::string>& paths) {
+    std::vector<Decoded> work;
+    for (const std::string& path : paths) {
+        if (path.empty() || _textures.count(path)) continue;
+        std::string key = render_detail::resolvePath(path);
+        if (key.empty() || _textures.count(key)) continue;
+        if (_pending.count(key)) {
+            adoptPending(key);
+            continue;
+        }
+        if (std::any_of(work.begin(), work.end(), [&](const Decoded& d) { return d.key == key; })) continue;
+        work.emplace_back();
+        work.back().key = std::move(key);
+    }
+    if (work.empty()) return;
+    decodePool().run(int(work.size()), [&work](int i) { decodeFile(work[std::size_t(i)]); });
+    for (Decoded& d : work) {
+        if (!d.ok) continue;
+        auto* texture = new Texture2D();
+        if (!texture->initWithTexels(std::move(d.texels), d.width, d.height, d.hasAlpha)) {
+            delete texture;
+            continue;
+        }
+        texture->setPath(d.key);
+        _textures.emplace(d.key, texture);
+    }
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    // Decoders that have finished are let go.
+    _prefetches.erase(std::remove_if(_prefetches.begin(), _prefetches.end(),
+                                     [](std::future<void>& f) {
+                                         return f.wait_for(std::chrono::seconds(0)) ==
+                                                std::future_status::ready;
+                                     }),
+                      _prefetches.end());
+    auto work = std::make_shared<std::vector<std::pair<std::shared_ptr<Pending>, std::promise<void>>>>();
+    for (const std::string& path : paths) {
+        if (path.empty() || _textures.count(path)) continue;
+        std::string key = render_detail::resolvePath(path);
+        if (key.empty() || _textures.count(key) || _pending.count(key)) continue;
+        auto pending = std::make_shared<Pending>();
+        pending->picture.key = key;
+        std::promise<void> done;
+        pending->done = done.get_future().share();
+        _pending.emplace(std::move(key), pending);
+        work->emplace_back(std::move(pending), std::move(done));
+    }
+    if (work->empty()) return;
+    // A few decoders share the list, each taking the next picture.
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const int decoders =
+        std::min<int>(int(work->size()), std::clamp(WorkerPool::hardwareThreads() / 2, 1, 4));
+    for (int i = 0; i < decoders; ++i) {
+        _prefetches.push_back(std::async(std::launch::async, [work, next] {
+            for (std::size_t k = (*next)++; k < work->size(); k = (*next)++) {
+                auto& [pending, done] = (*work)[k];
+                decodeFile(pending->picture);
+                done.set_value();
+            }
+        }));
+    }
+}
+
+Texture2D* TextureCache::adoptPending(const std::string& key) {
+    auto it = _pending.find(key);
+    if (it == _pending.end()) return nullptr;
+    std::shared_ptr<Pending> pending = it->second;
+    _pending.erase(it);
+    pending->done.wait();
+    Decoded& d = pending->picture;
+    if (!d.ok) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithTexels(std::move(d.texels), d.width, d.height, d.hasAlpha)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->setPath(d.key);
+    _textures.emplace(d.key, texture);
+    return texture;
+}
+
+void TextureCache::waitForPrefetches() {
+    for (std::future<void>& f : _prefetches) f.wait();
+    _prefetches.clear();
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -76,6 +224,10 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeUnusedTextures() {
+    // Prefetched pictures no one has asked for are forgotten too. Their decoders are long done
+    // by now (a screen has been built since); they are joined here.
+    waitForPrefetches();
+    _pending.clear();
     // Dropping a texture can release frames that held others, so repeat until nothing changes.
     bool removed = true;
     while (removed) {
@@ -113,6 +265,8 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    waitForPrefetches();
+    _pending.clear();
     auto textures = std::move(_textures);
     _textures.clear();
     for (auto& t : textures) t.second->release();

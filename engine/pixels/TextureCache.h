@@ -2,8 +2,11 @@
 // dropped (a screen change) or one dropped by key (a picture that is about to be rewritten).
 #pragma once
 
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Ref.h"
 
@@ -22,6 +25,15 @@ public:
     // on first use. Null and one log line when the file is missing or not a readable picture;
     // a failed path is tried again on the next call.
     Texture2D* addImage(const std::string& path);
+    // Loads the pictures at `paths` that are not cached yet, decoding them side by side on
+    // worker threads (a screen's pictures before it is built, so that building it costs a
+    // fraction of a frame). A picture that cannot be read is left to addImage, which says why.
+    void preload(const std::vector<std::string>& paths);
+    // Starts decoding the pictures at `paths` that are not cached on background threads and
+    // returns at once (the next screen's pictures while this one runs); addImage of one still
+    // being decoded waits for it. removeUnusedTextures waits for the decoders and forgets what
+    // no one asked for yet.
+    void prefetch(const std::vector<std::string>& paths);
     // A texture made from a picture in memory, cached under `key` (an existing key wins).
     Texture2D* addImage(Image* image, const std::string& key);
     // The cached texture for the key (path as given or resolved), or null.
@@ -34,11 +46,19 @@ public:
     std::size_t count() const { return _textures.size(); }
 
 private:
-    TextureCache() = default;
+    struct Pending;
+    TextureCache();
+    // The prefetched picture of `key` as a cached texture (waits for its decoding), or null
+    // when none was prefetched or it could not be decoded.
+    Texture2D* adoptPending(const std::string& key);
+    // Waits for every background decoding.
+    void waitForPrefetches();
     ~TextureCache();
     std::string keyFor(const std::string& path) const;
 
-    std::unordered_map<std::string, Texture2D*> _textures;  // retained
+    std::unordered_map<std::string, Texture2D*> _textures;               // retained
+    std::unordered_map<std::string, std::shared_ptr<Pending>> _pending;  // prefetched, not yet asked for
+    std::vector<std::future<void>> _prefetches;                          // the background decoders
 };
 
 }  // namespace engine

@@ -387,3 +387,55 @@ TEST_F(EatSpriteTest, ShippedBitePictureCrumbsAndSoundAreUsedByDefault) {
     EXPECT_TRUE(crumbs->isActive());
     EXPECT_GT(crumbs->getTotalParticles(), 0);
 }
+
+// The food's box holds every food pixel the canvas shows: counting inside it gives the count of
+// the whole canvas, for food moved, turned, scaled, nested, half outside or hidden; a kind of
+// node that may draw outside its rectangle makes the whole canvas count.
+TEST_F(EatSpriteTest, CountingInsideTheFoodsBoxGivesTheWholeCanvasCount) {
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float rotation, scale;
+        bool nested, hidden, particles;
+        bool boxed;  // a box is known
+    } cases[] = {
+        {"in place", Vec2(120, 90), 0, 1, false, false, false, true},
+        {"turned and shrunk", Vec2(150.3f, 70.6f), 33, 0.7f, false, false, false, true},
+        {"nested, enlarged", Vec2(60.5f, 60.5f), -12, 1.6f, true, false, false, true},
+        {"half outside", Vec2(230, 10), 0, 1, false, false, false, true},
+        {"hidden", Vec2(120, 90), 0, 1, false, true, false, true},
+        {"with crumbs", Vec2(120, 90), 0, 1, false, false, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Node* holder = Node::create();
+        Sprite* a = Sprite::create("food.png");
+        a->setPosition(k.at);
+        a->setRotation(k.rotation);
+        a->setScale(k.scale);
+        a->setVisible(!k.hidden);
+        if (k.nested) {
+            Node* inner = Node::create();
+            inner->setPosition(Vec2(7, 9));
+            inner->addChild(a);
+            holder->addChild(inner);
+        } else {
+            holder->addChild(a);
+        }
+        if (k.particles) holder->addChild(ParticleSystem::createWithTotalParticles(4));
+        scene->addChild(holder);
+        RenderTexture* canvas = nullptr;
+        ASSERT_TRUE(drawForCount(canvas, Size(240, 180), {holder}));
+        std::array<int, 4> box{};
+        const bool boxed = drawnBox({holder}, 240, 180, box);
+        EXPECT_EQ(boxed, k.boxed);
+        const uint64_t whole = countFoodPixels(canvas->getTarget());
+        if (boxed) {
+            EXPECT_EQ(countFoodPixels(canvas->getTarget(), box), whole);
+            EXPECT_LT(std::size_t(box[2] - box[0]) * std::size_t(box[3] - box[1]), 240u * 180u);
+        }
+        EXPECT_EQ(whole == 0, k.hidden);
+        canvas->release();
+        holder->removeFromParent();
+    }
+}

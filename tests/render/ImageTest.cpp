@@ -246,3 +246,71 @@ TEST(Image, AbsurdSizesInTheHeaderAreRefused) {
         EXPECT_NE(logs.lines[0].find("size out of range"), std::string::npos) << logs.lines[0];
     }
 }
+
+// Pictures decoded side by side on workers are the textures addImage would have made, served
+// from the cache; a file that is missing or broken is left to addImage and its log line.
+TEST(TextureCache, PreloadedPicturesAreTheSameTexturesAddImageMakes) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string a = tempPath("preload_a.png"), b = tempPath("preload_b.png");
+    const std::string broken = tempPath("preload_broken.png"), missing = tempPath("preload_missing.png");
+    ASSERT_TRUE(writePng(a, 7, 5, gradient));
+    ASSERT_TRUE(writePng(b, 3, 4, solid(Color4B(10, 20, 30, 255))));
+    writeFile(broken, std::string("\x89PNG\r\n\x1a\n not really", 20));
+    Image plain;
+    ASSERT_TRUE(plain.initWithImageFile(a));
+    Texture2D* reference = Texture2D::createWithImage(&plain);
+    ASSERT_NE(reference, nullptr);
+
+    LogCapture log;
+    const std::size_t before = cache->count();
+    cache->preload({a, b, a, broken, missing});
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(cache->count(), before + 2);
+    Texture2D* ta = cache->getTextureForKey(a);
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(cache->addImage(a), ta);
+    ASSERT_EQ(ta->getPixelsWide(), 7);
+    ASSERT_EQ(ta->getPixelsHigh(), 5);
+    EXPECT_TRUE(std::equal(ta->getTexels(), ta->getTexels() + 35, reference->getTexels()));
+    EXPECT_EQ(ta->hasAlpha(), reference->hasAlpha());
+    EXPECT_FALSE(cache->getTextureForKey(b)->hasAlpha());
+    EXPECT_EQ(cache->addImage(broken), nullptr);
+    EXPECT_EQ(log.count("preload_broken.png"), 1);
+    for (const std::string& p : {a, b, broken}) {
+        cache->removeTextureForKey(p);
+        std::remove(p.c_str());
+    }
+}
+
+// Pictures decoded in the background are waited for when asked for and are the textures a plain
+// load makes; removing unused textures forgets prefetched ones no one asked for.
+TEST(TextureCache, PrefetchedPicturesAreWaitedForAndForgottenWhenUnused) {
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string a = tempPath("prefetch_a.png"), b = tempPath("prefetch_b.png");
+    ASSERT_TRUE(writePng(a, 9, 4, gradient));
+    ASSERT_TRUE(writePng(b, 2, 2, gradient));
+    Image plain;
+    ASSERT_TRUE(plain.initWithImageFile(a));
+    Texture2D* reference = Texture2D::createWithImage(&plain);
+    ASSERT_NE(reference, nullptr);
+
+    LogCapture log;
+    const std::size_t before = cache->count();
+    cache->prefetch({a, b, a, tempPath("prefetch_missing.png")});
+    EXPECT_EQ(cache->count(), before);  // nothing is cached until asked for
+    Texture2D* ta = cache->addImage(a);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_EQ(ta->getPixelsWide(), 9);
+    EXPECT_TRUE(std::equal(ta->getTexels(), ta->getTexels() + 36, reference->getTexels()));
+    EXPECT_EQ(cache->addImage(a), ta);
+    ta->retain();
+    cache->removeUnusedTextures();  // b was never asked for: forgotten, a is in use
+    EXPECT_EQ(cache->getTextureForKey(b), nullptr);
+    EXPECT_EQ(cache->getTextureForKey(a), ta);
+    EXPECT_TRUE(log.lines.empty());
+    ta->release();
+    cache->removeTextureForKey(a);
+    cache->removeTextureForKey(b);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}

@@ -87,3 +87,107 @@ TEST(Scaling, SeparableSamplingMatchesThePerPixelBlend) {
         EXPECT_GT(drawn, 20);  // the case draws something
     }
 }
+
+// A background scaled to fill the frame is sampled once and copied in later frames: every frame
+// is the same as with sampling each time, on one thread and in bands, through a picture change
+// (a new texel version), a move, a partly transparent picture and a stencil-tested draw.
+TEST(Scaling, ABackgroundSampledOnceGivesTheSamePixelsEveryFrame) {
+    RefPtr<Texture2D> opaque = makeTexture(
+        40, 60, [](int x, int y) { return Color4B(uint8_t(x * 6), uint8_t(y * 4), uint8_t(x ^ y), 255); });
+    opaque->release();
+    RefPtr<Texture2D> soft = makeTexture(40, 60, busyPicture(5));
+    soft->release();
+    const int W = 96, H = 142;
+    struct Frame {
+        Texture2D* tex;
+        float x;           // left edge of the picture
+        bool repaint;      // the picture's texels are rewritten first
+        bool clipped;      // drawn inside a clipping stencil
+        std::size_t held;  // pictures the frame drew from the cache
+    } frames[] = {
+        {opaque, 0, false, false, 0},   {opaque, 0, false, false, 1}, {opaque, 0, false, false, 1},
+        {opaque, 0, true, false, 0},    {opaque, 0, false, false, 1}, {opaque, 0.5f, false, false, 0},
+        {opaque, 0.5f, false, true, 1}, {soft, 0, false, false, 0},   {soft, 0, false, false, 1},
+    };
+    const AffineTransform stencilPlace{20, 0, 0, 30, 10, 20};
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Renderer cached, plain;
+        plain.setScaledPictureCache(false);
+        for (Renderer* r : {&cached, &plain}) r->setThreadCount(threads);
+        int n = 0;
+        for (const Frame& f : frames) {
+            SCOPED_TRACE(n++);
+            if (f.repaint) {
+                // New colours, as a render target drawing into it leaves them: a new version.
+                uint32_t* texels = f.tex->getMutableTexels();
+                for (int i = 0; i < 40 * 60; ++i) texels[i] = (~texels[i] & 0x00FFFFFFu) | 0xFF000000u;
+                f.tex->touch();
+            }
+            std::vector<uint32_t> shots[2];
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? cached : plain;
+                ASSERT_TRUE(r.beginFrame(Size(W, H)));
+                DrawParams p;
+                p.texture = f.tex;
+                p.filter = DrawParams::Filter::BILINEAR;
+                if (f.clipped) {
+                    ASSERT_TRUE(r.beginClipStencil(1.0f, false));
+                    DrawParams solidParams;
+                    r.drawQuad(solidParams, Rect(0, 0, 1, 1), stencilPlace);
+                    r.beginClipContent();
+                }
+                // Texel space (y down) onto the whole frame, 2.4 × 2.37 times.
+                r.drawQuad(p, Rect(0, 0, 40, 60),
+                           AffineTransform{2.4f, 0, 0, -142.0f / 60.0f, f.x, float(H)});
+                if (f.clipped) r.endClip();
+                r.endFrame();
+                RenderTarget* screen = r.getScreenTarget();
+                r.flush();
+                shots[i].assign(screen->pixels(), screen->pixels() + std::size_t(W) * H);
+            }
+            EXPECT_TRUE(shots[0] == shots[1]);
+            EXPECT_EQ(cached.getScaledPictureCount(), f.held);
+            EXPECT_EQ(plain.getScaledPictureCount(), 0u);
+        }
+    }
+}
+
+// More large pictures in one frame than the cache keeps: the pictures this frame drew stay until
+// their recorded draws are done, and every frame is the same as with sampling each time.
+TEST(Scaling, MoreBackgroundsInAFrameThanTheCacheKeepsGiveTheSamePixels) {
+    std::vector<RefPtr<Texture2D>> layers;
+    for (uint32_t k = 0; k < 5; ++k) {
+        layers.emplace_back(makeTexture(30 + int(k), 44, busyPicture(10 + k)));
+        layers.back()->release();
+    }
+    const int W = 80, H = 120;
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Renderer cached, plain;
+        plain.setScaledPictureCache(false);
+        for (Renderer* r : {&cached, &plain}) r->setThreadCount(threads);
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            std::vector<uint32_t> shots[2];
+            for (int i = 0; i < 2; ++i) {
+                Renderer& r = i == 0 ? cached : plain;
+                ASSERT_TRUE(r.beginFrame(Size(W, H)));
+                for (const RefPtr<Texture2D>& t : layers) {
+                    DrawParams p;
+                    p.texture = t.get();
+                    p.filter = DrawParams::Filter::BILINEAR;
+                    const float sx = float(W) / float(t->getPixelsWide()), sy = float(H) / 44.0f;
+                    r.drawQuad(p, Rect(0, 0, float(t->getPixelsWide()), 44),
+                               AffineTransform{sx, 0, 0, -sy, 0, float(H)});
+                }
+                r.endFrame();
+                r.flush();
+                RenderTarget* screen = r.getScreenTarget();
+                shots[i].assign(screen->pixels(), screen->pixels() + std::size_t(W) * H);
+            }
+            EXPECT_TRUE(shots[0] == shots[1]);
+        }
+        EXPECT_GT(cached.getScaledPictureCount(), 0u);
+    }
+}

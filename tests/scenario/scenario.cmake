@@ -59,6 +59,11 @@ add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
   COMMAND sh -c "\"$0\" \"$@\" 2>&1 | grep -qx 'splashmoor: --data module=Pizza: \"Pizza\" is not a value of module'; test $? -eq 0 && { \"$0\" \"$@\" 2>/dev/null; test $? -eq 1; }"
     ${SCENARIO_RUN} --data module=Pizza --scenario ${SCENARIO_FIXTURES}/data-seeded.txt)
 
+# --frame-times: the demo played with every frame drawn prints a row per screen and per switch.
+add_test(NAME scenario_frame_times_prints_a_row_per_screen
+  COMMAND sh -c "\"$0\" \"$@\" > '${CMAKE_BINARY_DIR}/scenario-frame-times.txt' && grep -q '^HomeLayer  *[0-9]' '${CMAKE_BINARY_DIR}/scenario-frame-times.txt' && grep -q '^LoadingLayer > HomeLayer  *[0-9]' '${CMAKE_BINARY_DIR}/scenario-frame-times.txt'"
+    ${SCENARIO_RUN} --frame-times --threads 2 --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
+
 # Command lines and runs that must not pass quietly: each ends with exactly one line on stderr
 # matching the pattern and the exit code given.
 #   splash_refusal(NAME CODE PATTERN ARGS...)
@@ -70,6 +75,8 @@ function(splash_refusal name code pattern)
     COMMAND sh -c "\"$0\" \"$@\" 2>'${err}' >/dev/null; code=$?; cat '${err}'; test $code -eq ${code} && test $(wc -l <'${err}') -eq 1 && grep -qx '${pattern}' '${err}'"
       ${SCENARIO_RUN} ${ARGN})
 endfunction()
+splash_refusal(frame_times_needs_a_scenario 2 "splashmoor: --frame-times needs --scenario FILE"
+  --frame-times --frames 2)
 splash_refusal(scenario_refuses_a_folder 1 ".*/scenario: a folder, not a scenario file"
   --scenario ${SCENARIO_FIXTURES})
 splash_refusal(res_refuses_a_missing_folder 2 "splashmoor: --res /no/such/content: cannot open it (No such file or directory)"
