@@ -973,6 +973,8 @@ struct Renderer::Recording {
 
     explicit Recording(int threads) : pool(threads) {}
     void replay(Band& band, const Command& c) const;
+    // Records a command for the current target (a screen command is also noted for comparing).
+    void add(const Command& c, Damage* damage);
 
     WorkerPool pool;
     std::vector<Command> commands;
@@ -982,6 +984,190 @@ struct Renderer::Recording {
     std::size_t depth = 0;
     std::vector<Ref*> retained;  // textures and programs of recorded draws
 };
+
+// The screen's commands of this frame and of the last one, compared at the end of the frame to
+// find the rows that have to be drawn again.
+//
+// Every command acts on each pixel by itself (the bands rely on this too): a draw changes only
+// pixels inside its rows, the other commands (clearing, opening and closing a clipping level,
+// stencil states) act on every pixel alike. So a pixel comes out as it did last frame when the
+// commands reaching it are the same, in the same order. The two frames' commands are matched
+// (equal in every value that decides their pixels, matched ones in the same order); the rows of
+// each draw left unmatched, in either frame, are drawn again, and an unmatched command of the
+// other kinds makes the whole frame new.
+struct Renderer::Damage {
+    // Everything that decides a command's pixels, as words (compared whole; zero-padded).
+    struct Signature {
+        static constexpr int kWords = 48;
+        std::array<uint32_t, kWords> w{};
+        int n = 0;
+        void put(uint32_t v) { w[std::size_t(n++)] = v; }
+        void put(float f) {
+            uint32_t v;
+            std::memcpy(&v, &f, 4);
+            put(v);
+        }
+        void put(const void* p) {
+            const auto v = uint64_t(reinterpret_cast<uintptr_t>(p));
+            put(uint32_t(v));
+            put(uint32_t(v >> 32));
+        }
+        void put(const Linear& l) {
+            put(l.a);
+            put(l.b);
+            put(l.c);
+        }
+        uint64_t hash() const {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (int i = 0; i < n; ++i) h = (h ^ w[std::size_t(i)]) * 0x100000001b3ull;
+            return h ^ (h >> 29);
+        }
+    };
+    struct Item {
+        uint64_t hash = 0;
+        int rowLo = 0, rowHi = 0;  // rows a draw may touch
+        bool global = false;       // acts on every pixel
+        Signature sig;
+    };
+
+    std::vector<Item> last, now;  // the last frame's screen commands, this frame's
+    bool lastValid = false;       // `last` describes the pixels the screen holds
+    bool whole = false;           // this frame is drawn whole
+    unsigned screenGeneration = 0;
+    uint32_t unique = 0;  // for draws that never equal another (fragment programs)
+    // Scratch of compare().
+    std::vector<std::pair<uint64_t, int>> order;
+    std::vector<uint8_t> used;
+    std::vector<std::pair<int, int>> spans;
+
+    void note(const Recording::Command& c);
+    // The rows [lo, hi) to draw again, sorted and apart, into `spans`; false when the frame is
+    // new as a whole.
+    bool compare(int height);
+};
+
+void Renderer::Damage::note(const Recording::Command& c) {
+    using Kind = Recording::Command::Kind;
+    Item item;
+    Signature& s = item.sig;
+    s.put(uint32_t(c.kind));
+    switch (c.kind) {
+        case Kind::DRAW: {
+            const RasterAccess& d = c.draw;
+            item.rowLo = c.rowLo;
+            item.rowHi = c.rowHi;
+            if (d.program) {
+                // Its uniforms are not seen here: the draw counts as new every frame.
+                s.put(0xFFFFFFFFu);
+                s.put(++unique);
+                break;
+            }
+            s.put(static_cast<const void*>(d.texels));
+            for (int v : {d.texW, d.texH, d.minI, d.maxI, d.minJ, d.maxJ}) s.put(uint32_t(v));
+            s.put(uint32_t(d.bilinear) | uint32_t(d.constColor) << 1 | uint32_t(d.blendIsOver) << 2 |
+                  uint32_t(d.blendIsCopy) << 3 | uint32_t(d.perPixelScaling) << 4 |
+                  uint32_t(d.texture && d.texture->hasAlpha()) << 5 | uint32_t(d.stencil.mode) << 8 |
+                  uint32_t(d.stencil.ref) << 16 | uint32_t(d.stencil.value) << 24);
+            s.put(d.stencil.alphaThreshold);
+            s.put(d.s);
+            s.put(d.t);
+            s.put(d.color);
+            if (!d.constColor) {
+                s.put(d.cr);
+                s.put(d.cg);
+                s.put(d.cb);
+                s.put(d.ca);
+            }
+            s.put(static_cast<const void*>(d.texture));
+            s.put(d.texture ? d.texture->getGeneration() : 0u);
+            s.put(reinterpret_cast<const void*>(d.blend));
+            s.put(uint32_t(c.corners));
+            for (int i = 0; i < c.corners; ++i) {
+                s.put(c.poly[i].x);
+                s.put(c.poly[i].y);
+            }
+            break;
+        }
+        case Kind::CLEAR:
+            item.global = true;
+            s.put(c.color.r);
+            s.put(c.color.g);
+            s.put(c.color.b);
+            s.put(c.color.a);
+            break;
+        case Kind::OPEN_CLIP:
+            item.global = true;
+            s.put(c.alphaThreshold);
+            s.put(uint32_t(c.inverted));
+            break;
+        case Kind::CLIP_CONTENT:
+        case Kind::STENCIL:
+            item.global = true;
+            s.put(uint32_t(c.stencil.mode) | uint32_t(c.stencil.ref) << 8 | uint32_t(c.stencil.value) << 16);
+            s.put(c.stencil.alphaThreshold);
+            break;
+        case Kind::CLEAR_STENCIL:
+        case Kind::CLOSE_CLIP:
+            item.global = true;
+            break;
+    }
+    item.hash = s.hash();
+    now.push_back(item);
+}
+
+bool Renderer::Damage::compare(int height) {
+    spans.clear();
+    order.clear();
+    for (std::size_t i = 0; i < last.size(); ++i) order.emplace_back(last[i].hash, int(i));
+    std::sort(order.begin(), order.end());
+    used.assign(last.size(), 0);
+    int previous = -1;  // the last frame's index of the last match
+    for (const Item& item : now) {
+        int match = -1;
+        for (auto it = std::lower_bound(order.begin(), order.end(), std::make_pair(item.hash, previous + 1));
+             it != order.end() && it->first == item.hash; ++it) {
+            if (!used[std::size_t(it->second)] && last[std::size_t(it->second)].sig.w == item.sig.w) {
+                match = it->second;
+                break;
+            }
+        }
+        if (match >= 0) {
+            used[std::size_t(match)] = 1;
+            previous = match;
+            continue;
+        }
+        if (item.global) return false;
+        spans.emplace_back(item.rowLo, item.rowHi);
+    }
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        if (used[i]) continue;
+        if (last[i].global) return false;
+        spans.emplace_back(last[i].rowLo, last[i].rowHi);
+    }
+    // Clipped to the screen, sorted, overlapping and touching ones joined.
+    std::size_t n = 0;
+    for (auto& sp : spans) {
+        sp.first = std::max(sp.first, 0);
+        sp.second = std::min(sp.second, height);
+        if (sp.first < sp.second) spans[n++] = sp;
+    }
+    spans.resize(n);
+    std::sort(spans.begin(), spans.end());
+    n = 0;
+    for (const auto& sp : spans) {
+        if (n > 0 && sp.first <= spans[n - 1].second)
+            spans[n - 1].second = std::max(spans[n - 1].second, sp.second);
+        else
+            spans[n++] = sp;
+    }
+    spans.resize(n);
+    return true;
+}
+
+void Renderer::Recording::add(const Command& c, Damage* damage) {
+    commands.push_back(c);
+    if (depth == 1 && damage) damage->note(c);
+}
 
 void Renderer::Recording::replay(Band& b, const Command& c) const {
     RenderTarget* t = b.state.target;
@@ -1067,6 +1253,9 @@ void Renderer::openBands(RenderTarget* target) {
 
 bool Renderer::beginFrame(const Size& framePixels) {
     flush();
+    if (!_damage) _damage = std::make_unique<Damage>();
+    Damage& damage = *_damage;
+    if (_inFrame) damage.lastValid = false;  // the last frame never ended
     int w = std::max(1, int(std::lround(framePixels.width)));
     int h = std::max(1, int(std::lround(framePixels.height)));
     if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
@@ -1075,34 +1264,42 @@ bool Renderer::beginFrame(const Size& framePixels) {
         screen->retain();
         if (_screen) _screen->release();
         _screen = screen;
+        damage.lastValid = false;
     }
+    // Drawn whole unless the screen still holds the last frame, untouched since.
+    damage.whole =
+        _fullRedraw || !damage.lastValid || damage.screenGeneration != _screen->getTexture()->getGeneration();
+    damage.now.clear();
+    damage.lastValid = false;  // until this frame ends
+    _redrawnRows = 0;
     resetStats();
     _frameDepth = _stack.size();
-    if (_threads > 1) {
-        if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
-        _rec->depth = 0;
-    } else {
-        _rec.reset();
-    }
+    // The screen's draws are always recorded: they are compared with the last frame's before
+    // any is drawn (on one thread the bands run on the calling thread, one after the other).
+    if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
+    _rec->depth = 0;
     _inFrame = true;
     pushTarget(_screen);
-    if (_rec) {
-        gRecordingFrame = this;
-        Recording::Command c;
-        c.kind = Recording::Command::Kind::CLEAR;
-        c.color = _clearColor;
-        _rec->commands.push_back(c);
-        c.kind = Recording::Command::Kind::CLEAR_STENCIL;
-        _rec->commands.push_back(c);
-    } else {
-        _screen->clear(_clearColor);
-        _screen->clearStencil(0);
-    }
+    gRecordingFrame = this;
+    Recording::Command c;
+    c.kind = Recording::Command::Kind::CLEAR;
+    c.color = _clearColor;
+    _rec->add(c, _damage.get());
+    c.kind = Recording::Command::Kind::CLEAR_STENCIL;
+    _rec->add(c, _damage.get());
     return true;
 }
 
 void Renderer::endFrame() {
     while (_stack.size() > _frameDepth) popTarget();
+    if (_inFrame && _damage) {
+        Damage& damage = *_damage;
+        if (damage.whole) _redrawnRows = _screen->getHeight();
+        std::swap(damage.last, damage.now);
+        damage.now.clear();
+        damage.lastValid = true;
+        damage.screenGeneration = _screen->getTexture()->getGeneration();
+    }
     _inFrame = false;
     if (gRecordingFrame == this) gRecordingFrame = nullptr;
 }
@@ -1112,16 +1309,50 @@ void Renderer::flush() {
     Recording& rec = *_rec;
     // Commands are only ever pending for the top target: pushing and popping flush first.
     std::vector<Recording::Band>& bands = rec.levels[rec.depth - 1];
-    rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
-        Recording::Band& b = bands[std::size_t(i)];
-        b.pixels = 0;
-        for (const auto& c : rec.commands) rec.replay(b, c);
-    });
-    for (const auto& b : bands) _stats.pixels += b.pixels;
+    bool draw = true;
+    if (_inFrame && rec.depth == 1 && _damage) {
+        Damage& damage = *_damage;
+        const int H = _screen->getHeight();
+        if (!_closingScreen || damage.whole) {
+            // Drawn before the frame is complete (the screen may be read now, or shown in
+            // another target): the frame is drawn whole, in the bands it started with.
+            damage.whole = true;
+        } else if (!damage.compare(H)) {
+            damage.whole = true;
+        } else {
+            // Only the rows that changed, cut into bands of about equal height.
+            int rows = 0;
+            for (const auto& sp : damage.spans) rows += sp.second - sp.first;
+            _redrawnRows = rows;
+            draw = rows > 0;
+            const int count = std::max(1, std::min(rows, 2 * _threads));
+            const int per = (rows + count - 1) / std::max(1, count);
+            std::size_t n = 0;
+            for (const auto& sp : damage.spans) {
+                for (int y = sp.first; y < sp.second; y += per) {
+                    if (n == bands.size()) bands.emplace_back();
+                    Recording::Band& b = bands[n++];
+                    b.y0 = y;
+                    b.y1 = std::min(sp.second, y + per);
+                    b.state = TargetState();
+                    b.state.target = _screen;
+                }
+            }
+            bands.resize(std::max<std::size_t>(n, 1));
+        }
+    }
+    if (draw) {
+        rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
+            Recording::Band& b = bands[std::size_t(i)];
+            b.pixels = 0;
+            for (const auto& c : rec.commands) rec.replay(b, c);
+        });
+        for (const auto& b : bands) _stats.pixels += b.pixels;
+    }
     rec.commands.clear();
     for (Ref* r : rec.retained) r->release();
     rec.retained.clear();
-    bands.front().state.target->getTexture()->touch();
+    if (draw) bands.front().state.target->getTexture()->touch();
 }
 
 Image* Renderer::captureFrame() {
@@ -1147,7 +1378,10 @@ void Renderer::popTarget() {
     if (_stack.empty()) return;
     // Unbalanced clipping levels are closed so the stencil is left clean.
     while (_stack.back().clipDepth > 0) endClip();
+    // Popping the screen ends its frame: the one flush that may draw only the rows that changed.
+    _closingScreen = _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
     flush();
+    _closingScreen = false;
     if (_rec && _inFrame && _rec->depth > 0 && _stack.size() > _frameDepth) --_rec->depth;
     TargetState& s = _stack.back();
     RenderTarget* t = s.target;
@@ -1165,7 +1399,7 @@ void Renderer::clear(const Color4F& color) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLEAR;
         c.color = color;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
         return;
     }
     s->target->clear(color);
@@ -1186,7 +1420,7 @@ void Renderer::setStencilState(const StencilState& state) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::STENCIL;
         c.stencil = state;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
@@ -1259,7 +1493,7 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
         c.kind = Recording::Command::Kind::OPEN_CLIP;
         c.alphaThreshold = alphaThreshold;
         c.inverted = inverted;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
     return true;
 }
@@ -1275,7 +1509,7 @@ void Renderer::beginClipContent() {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLIP_CONTENT;
         c.stencil = t;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
@@ -1287,7 +1521,7 @@ void Renderer::endClip() {
     if (rec) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLOSE_CLIP;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
@@ -1318,7 +1552,7 @@ void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
     };
     keep(d.texture);
     keep(d.program);
-    _rec->commands.push_back(c);
+    _rec->add(c, _damage.get());
     // A program's uniforms may change before the frame ends: its draw goes now.
     if (d.program) flush();
 }

@@ -7,6 +7,13 @@
 // during a frame with more than one thread: there the draws on each target are recorded and
 // replayed over horizontal bands of rows by a small pool of workers when the target is popped,
 // when another target is pushed, or on flush(); the pixels are the same as on one thread.
+//
+// The screen is redrawn only where the frame differs from the last one: its draws are recorded
+// and compared, draw by draw, with the last frame's; the rows that a draw found in only one of
+// the two frames touches are cleared and drawn again (every draw of the frame that reaches them),
+// and the other rows keep their pixels, which are the same as a full redraw would give. A frame
+// that cannot be compared (the first, a new frame size, drawing into another target or reading
+// the screen in the middle of it, a fragment program) is drawn whole.
 #pragma once
 
 #include <array>
@@ -142,6 +149,14 @@ public:
     // Draws the recorded draws now, so the screen target's pixels can be read mid-frame.
     void flush();
 
+    // --- redrawing what changed -------------------------------------------------------------
+    // True: every frame is drawn whole (tests and benchmarks compare with it). Default false.
+    void setFullRedraw(bool full) { _fullRedraw = full; }
+    bool isFullRedraw() const { return _fullRedraw; }
+    // Rows of the screen the last frame drew: all of them for a whole frame, 0 when nothing
+    // on the screen changed.
+    int getRedrawnRows() const { return _redrawnRows; }
+
 private:
     struct TargetState {
         RenderTarget* target = nullptr;
@@ -166,6 +181,11 @@ private:
     bool recording() const;
     struct Recording;  // the recorded draws, the bands and the worker pool
     std::unique_ptr<Recording> _rec;
+    struct Damage;  // this frame's and the last frame's screen draws, compared
+    std::unique_ptr<Damage> _damage;
+    bool _fullRedraw = false;
+    bool _closingScreen = false;  // the flush that ends the screen's frame
+    int _redrawnRows = 0;
     int _threads = 1;
     bool _inFrame = false;
 
