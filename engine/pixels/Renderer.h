@@ -4,16 +4,16 @@
 // Everything is premultiplied RGBA8. Target pixel coordinates have y growing upwards with row 0
 // at the bottom; pixel (x, y) covers [x, x+1) × [y, y+1) and is drawn when its centre is inside
 // the shape. Draws are immediate (when a draw call returns, its pixels are in the target), except
-// during a frame with more than one thread: there the draws on each target are recorded and
-// replayed over horizontal bands of rows by a small pool of workers when the target is popped,
-// when another target is pushed, or on flush(); the pixels are the same as on one thread.
+// during a frame: there the draws on each target are recorded and replayed over horizontal bands
+// of rows (by a small pool of workers with more than one thread) when the target is popped, when
+// another target is pushed, or on flush(); the pixels are the same on any number of threads.
 //
-// The screen is redrawn only where the frame differs from the last one: its draws are recorded
-// and compared, draw by draw, with the last frame's; the rows that a draw found in only one of
-// the two frames touches are cleared and drawn again (every draw of the frame that reaches them),
-// and the other rows keep their pixels, which are the same as a full redraw would give. A frame
-// that cannot be compared (the first, a new frame size, drawing into another target or reading
-// the screen in the middle of it, a fragment program) is drawn whole.
+// The screen is redrawn only where the frame differs from the last one: its draws are compared,
+// draw by draw, with the last frame's; the rows that a draw found in only one of the two frames
+// touches are cleared and drawn again (every draw of the frame that reaches them), and the other
+// rows keep their pixels, which are the same as a full redraw would give. A frame that cannot be
+// compared (the first, a new frame size, drawing into another target or reading the screen in
+// the middle of it, a fragment program on the screen) is drawn whole.
 #pragma once
 
 #include <array>
