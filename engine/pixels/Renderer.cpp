@@ -598,15 +598,18 @@ struct RasterAccess {
     std::array<int, 4>* stencilBox = nullptr;  // grown by stencil writes
 
     bool perPixelScaling = false;
-    // Draws the polygon's rows in [bandY0, bandY1), counting the pixels considered.
-    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
-                    const Vec2* poly, int n);
-    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int count, uint32_t* out,
-                          uint8_t* keep, bool& anyDiscard);
+    // Draws the polygon's pixels in the box [bandX0, bandX1) × [bandY0, bandY1), counting the
+    // pixels considered.
+    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
+                    int bandY1, RasterAccess& d, const Vec2* poly, int n);
+    // Pixels [skip, skip + count) of the span of row py that starts at x0 and is `full` pixels
+    // long: each pixel comes out as it does when the whole span is shaded.
+    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int skip, int full, int py,
+                          int count, uint32_t* out, uint8_t* keep, bool& anyDiscard);
 };
 
-void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int n,
-                             uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
+void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int skip, int full, int py,
+                             int n, uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
     const float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
     anyDiscard = false;
     if (n <= 0) return;
@@ -620,15 +623,15 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
         const float invW = d.texW ? 1.0f / float(d.texW) : 1.0f, invH = d.texH ? 1.0f / float(d.texH) : 1.0f;
         float s0 = d.s.at(X, Y), t0 = d.t.at(X, Y);
         for (int i = 0; i < n; ++i) {
-            u[i] = (s0 + d.s.a * float(i)) * invW;
-            v[i] = (t0 + d.t.a * float(i)) * invH;
+            u[i] = (s0 + d.s.a * float(skip + i)) * invW;
+            v[i] = (t0 + d.t.a * float(skip + i)) * invH;
         }
         uint32_t* col = sc.color.data();
         if (d.constColor) {
             std::fill(col, col + n, d.color);
         } else {
             for (int i = 0; i < n; ++i) {
-                float xi = X + float(i);
+                float xi = X + float(skip + i);
                 auto ch = [&](const Linear& l) {
                     float c = l.at(xi, Y);
                     return uint32_t(std::clamp(c + 0.5f, 0.0f, 255.0f));
@@ -639,7 +642,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             }
         }
         FragmentSpan span;
-        span.x = x0;
+        span.x = x0 + skip;
         span.y = py;
         span.count = n;
         span.u = u;
@@ -661,7 +664,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             std::fill(out, out + n, d.color);
         } else {
             for (int i = 0; i < n; ++i) {
-                float xi = X + float(i);
+                float xi = X + float(skip + i);
                 auto ch = [&](const Linear& l) {
                     return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f));
                 };
@@ -684,13 +687,16 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
         int32_t T = int32_t(std::floor((tF - 0.5f) * 65536.0f + 0.5f));
         const int32_t dS = int32_t(std::floor(d.s.a * 65536.0f + 0.5f));
         const int32_t dT = int32_t(std::floor(d.t.a * 65536.0f + 0.5f));
-        // Pixels whose four texels all lie inside the rectangle need no clamping.
+        // Pixels whose four texels all lie inside the rectangle need no clamping. Indices are of
+        // the whole span (the same choices whatever part is shaded); pixel i goes to out[i - w0].
         int lo, hi, tlo, thi;
-        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, n, lo, hi);
-        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, n, tlo, thi);
+        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, full, lo, hi);
+        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, full, tlo, thi);
         lo = std::max(lo, tlo);
         hi = std::min(hi, thi);
         if (hi < lo) hi = lo;
+        const int w0 = skip, w1 = skip + n;
+        out -= w0;
         auto clamped = [&](int i) {
             int32_t Si = S + i * dS, Ti = T + i * dT;
             int i0 = Si >> 16, j0 = Ti >> 16;
@@ -702,10 +708,18 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             const uint32_t* r1 = tex + std::size_t(j1) * W;
             out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
         };
-        for (int i = 0; i < lo; ++i) clamped(i);
+        for (int i = w0; i < std::min(lo, w1); ++i) clamped(i);
         // Axis-aligned spans, unless strongly shrunk (then most blended columns would go unused).
         const int64_t reach = int64_t(std::abs(dS)) * std::max(0, hi - lo - 1);
-        if (dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8) {
+        const bool separable =
+            dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8;
+        // The part of [lo, hi) being shaded.
+        const int fullHi = hi;
+        lo = std::clamp(lo, w0, w1);
+        hi = std::clamp(fullHi, w0, w1);
+        if (hi <= lo) {
+            // none of the unclamped pixels is shaded
+        } else if (separable) {
             separableRun(sc.separable, tex + std::size_t(T >> 16) * W, W, uint32_t(T & 0xFFFF) >> 8,
                          S + lo * dS, dS, out + lo, hi - lo);
         } else if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
@@ -757,12 +771,14 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
                                         uint32_t(Ti & 0xFFFF) >> 8);
             }
         }
-        for (int i = hi; i < n; ++i) clamped(i);
+        for (int i = std::max(fullHi, w0); i < w1; ++i) clamped(i);
+        out += w0;
     } else {
-        int32_t S = int32_t(std::floor(sF * 65536.0f));
-        int32_t T = int32_t(std::floor(tF * 65536.0f));
         const int32_t dS = int32_t(std::lround(d.s.a * 65536.0f));
         const int32_t dT = int32_t(std::lround(d.t.a * 65536.0f));
+        // Stepped on from the span's start as the whole span would be.
+        int32_t S = int32_t(uint32_t(int32_t(std::floor(sF * 65536.0f))) + uint32_t(skip) * uint32_t(dS));
+        int32_t T = int32_t(uint32_t(int32_t(std::floor(tF * 65536.0f))) + uint32_t(skip) * uint32_t(dT));
         for (int i = 0; i < n; ++i, S += dS, T += dT) {
             int ii = std::clamp(S >> 16, minI, maxI), jj = std::clamp(T >> 16, minJ, maxJ);
             out[i] = tex[std::size_t(jj) * W + ii];
@@ -772,7 +788,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
     // Vertex colour.
     if (!d.constColor) {
         for (int i = 0; i < n; ++i) {
-            float xi = X + float(i);
+            float xi = X + float(skip + i);
             auto ch = [&](const Linear& l) { return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f)); };
             uint32_t a = ch(d.ca);
             out[i] = mulChannels(out[i], std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 |
@@ -805,8 +821,8 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
     }
 }
 
-void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
-                       const Vec2* poly, int n) {
+void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
+                       int bandY1, RasterAccess& d, const Vec2* poly, int n) {
     RenderTarget* target = d.target;
     const int W = target->getWidth(), H = target->getHeight();
     PolygonScan scan;
@@ -834,9 +850,14 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
     for (int py = y0; py < y1; ++py) {
         int x0, x1;
         if (!scan.row(py, W, x0, x1)) continue;
-        int count = x1 - x0;
-        uint32_t* dst = target->row(py) + x0;
-        uint8_t* srow = stencil + std::size_t(py) * W + x0;
+        // The row's span is [x0, x1); the part inside the box is drawn, each pixel as the whole
+        // span would draw it.
+        const int full = x1 - x0;
+        const int bx0 = std::max(x0, bandX0), bx1 = std::min(x1, bandX1);
+        if (bx0 >= bx1) continue;
+        const int skip = bx0 - x0, count = bx1 - bx0;
+        uint32_t* dst = target->row(py) + bx0;
+        uint8_t* srow = stencil + std::size_t(py) * W + bx0;
         pixels += std::size_t(count);
 
         const uint32_t* src = out;
@@ -844,13 +865,13 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
         if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
-            if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
-                src = d.texels + std::size_t(j) * d.texW + i0;
+            if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + full - 1 <= d.maxI) {
+                src = d.texels + std::size_t(j) * d.texW + i0 + skip;
             } else {
-                shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
+                shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
             }
         } else {
-            shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
+            shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
         }
 
         if (writeStencil) {
@@ -897,9 +918,9 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
             }
             if (last >= 0 && d.stencilBox) {
                 auto& b = *d.stencilBox;
-                b[0] = std::min(b[0], x0 + first);
+                b[0] = std::min(b[0], bx0 + first);
                 b[1] = std::min(b[1], py);
-                b[2] = std::max(b[2], x0 + last + 1);
+                b[2] = std::max(b[2], bx0 + last + 1);
                 b[3] = std::max(b[3], py + 1);
             }
             continue;
@@ -963,9 +984,10 @@ struct Renderer::Recording {
         bool inverted = false;
         StencilState stencil;
     };
-    // A band owns rows [y0, y1) of the screen: their colour, stencil and clipping boxes.
+    // A band owns the box [x0, x1) × [y0, y1) of the target (whole rows unless only part of the
+    // screen is drawn again): its colour, stencil and clipping boxes.
     struct Band {
-        int y0 = 0, y1 = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         Scratch scratch;
         std::size_t pixels = 0;
         TargetState state;
@@ -989,11 +1011,11 @@ struct Renderer::Recording {
 // find the rows that have to be drawn again.
 //
 // Every command acts on each pixel by itself (the bands rely on this too): a draw changes only
-// pixels inside its rows, the other commands (clearing, opening and closing a clipping level,
+// pixels inside its box, the other commands (clearing, opening and closing a clipping level,
 // stencil states) act on every pixel alike. So a pixel comes out as it did last frame when the
 // commands reaching it are the same, in the same order. The two frames' commands are matched
-// (equal in every value that decides their pixels, matched ones in the same order); the rows of
-// each draw left unmatched, in either frame, are drawn again, and an unmatched command of the
+// (equal in every value that decides their pixels, matched ones in the same order); the box of
+// each draw left unmatched, in either frame, is drawn again, and an unmatched command of the
 // other kinds makes the whole frame new.
 struct Renderer::Damage {
     // Everything that decides a command's pixels, as words (compared whole; zero-padded).
@@ -1025,7 +1047,7 @@ struct Renderer::Damage {
     };
     struct Item {
         uint64_t hash = 0;
-        int rowLo = 0, rowHi = 0;  // rows a draw may touch
+        std::array<int, 4> box{};  // pixels a draw may touch: x0, y0, x1, y1
         bool global = false;       // acts on every pixel
         Signature sig;
     };
@@ -1038,12 +1060,12 @@ struct Renderer::Damage {
     // Scratch of compare().
     std::vector<std::pair<uint64_t, int>> order;
     std::vector<uint8_t> used;
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::array<int, 4>> boxes;
 
     void note(const Recording::Command& c);
-    // The rows [lo, hi) to draw again, sorted and apart, into `spans`; false when the frame is
+    // The boxes to draw again, none overlapping another, into `boxes`; false when the frame is
     // new as a whole.
-    bool compare(int height);
+    bool compare(int width, int height);
 };
 
 void Renderer::Damage::note(const Recording::Command& c) {
@@ -1054,8 +1076,14 @@ void Renderer::Damage::note(const Recording::Command& c) {
     switch (c.kind) {
         case Kind::DRAW: {
             const RasterAccess& d = c.draw;
-            item.rowLo = c.rowLo;
-            item.rowHi = c.rowHi;
+            float lo = c.poly[0].x, hi = c.poly[0].x;
+            for (int i = 1; i < c.corners; ++i) {
+                lo = std::min(lo, c.poly[i].x);
+                hi = std::max(hi, c.poly[i].x);
+            }
+            // A pixel of margin either way, as for the rows.
+            item.box = {int(std::max(-1.0f, std::floor(lo))) - 1, c.rowLo,
+                        int(std::min(1e9f, std::ceil(hi))) + 1, c.rowHi};
             if (d.program) {
                 // Its uniforms are not seen here: the draw counts as new every frame.
                 s.put(0xFFFFFFFFu);
@@ -1115,8 +1143,8 @@ void Renderer::Damage::note(const Recording::Command& c) {
     now.push_back(item);
 }
 
-bool Renderer::Damage::compare(int height) {
-    spans.clear();
+bool Renderer::Damage::compare(int width, int height) {
+    boxes.clear();
     order.clear();
     for (std::size_t i = 0; i < last.size(); ++i) order.emplace_back(last[i].hash, int(i));
     std::sort(order.begin(), order.end());
@@ -1137,30 +1165,32 @@ bool Renderer::Damage::compare(int height) {
             continue;
         }
         if (item.global) return false;
-        spans.emplace_back(item.rowLo, item.rowHi);
+        boxes.push_back(item.box);
     }
     for (std::size_t i = 0; i < last.size(); ++i) {
         if (used[i]) continue;
         if (last[i].global) return false;
-        spans.emplace_back(last[i].rowLo, last[i].rowHi);
+        boxes.push_back(last[i].box);
     }
-    // Clipped to the screen, sorted, overlapping and touching ones joined.
+    // Clipped to the screen; boxes sharing rows (or touching) become one over all their columns,
+    // so the boxes left lie on rows apart.
     std::size_t n = 0;
-    for (auto& sp : spans) {
-        sp.first = std::max(sp.first, 0);
-        sp.second = std::min(sp.second, height);
-        if (sp.first < sp.second) spans[n++] = sp;
+    for (auto b : boxes) {
+        b = {std::max(b[0], 0), std::max(b[1], 0), std::min(b[2], width), std::min(b[3], height)};
+        if (b[0] < b[2] && b[1] < b[3]) boxes[n++] = b;
     }
-    spans.resize(n);
-    std::sort(spans.begin(), spans.end());
+    boxes.resize(n);
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
     n = 0;
-    for (const auto& sp : spans) {
-        if (n > 0 && sp.first <= spans[n - 1].second)
-            spans[n - 1].second = std::max(spans[n - 1].second, sp.second);
-        else
-            spans[n++] = sp;
+    for (const auto& b : boxes) {
+        if (n > 0 && b[1] <= boxes[n - 1][3]) {
+            auto& m = boxes[n - 1];
+            m = {std::min(m[0], b[0]), m[1], std::max(m[2], b[2]), std::max(m[3], b[3])};
+        } else {
+            boxes[n++] = b;
+        }
     }
-    spans.resize(n);
+    boxes.resize(n);
     return true;
 }
 
@@ -1176,18 +1206,19 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
-            RasterAccess::run(b.scratch, b.pixels, b.y0, b.y1, d, c.poly, c.corners);
+            RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
             return;
         }
         case Command::Kind::CLEAR:
-            t->clearRows(c.color, b.y0, b.y1);
+            t->clearBox(c.color, b.x0, b.y0, b.x1, b.y1);
             return;
         case Command::Kind::CLEAR_STENCIL:
-            std::memset(t->stencil() + std::size_t(b.y0) * t->getWidth(), 0,
-                        std::size_t(b.y1 - b.y0) * t->getWidth());
+            for (int y = b.y0; y < b.y1; ++y)
+                std::memset(t->stencil() + std::size_t(y) * t->getWidth() + b.x0, 0,
+                            std::size_t(b.x1 - b.x0));
             return;
         case Command::Kind::OPEN_CLIP:
-            openClip(b.state, c.alphaThreshold, c.inverted, b.y0, b.y1, true);
+            openClip(b.state, c.alphaThreshold, c.inverted, {b.x0, b.y0, b.x1, b.y1}, true);
             return;
         case Command::Kind::CLIP_CONTENT:
             b.state.stencil = c.stencil;
@@ -1244,6 +1275,8 @@ void Renderer::openBands(RenderTarget* target) {
     bands.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         Recording::Band& b = bands[std::size_t(i)];
+        b.x0 = 0;
+        b.x1 = target->getWidth();
         b.y0 = int(int64_t(h) * i / count);
         b.y1 = int(int64_t(h) * (i + 1) / count);
         b.state = TargetState();
@@ -1272,6 +1305,7 @@ bool Renderer::beginFrame(const Size& framePixels) {
     damage.now.clear();
     damage.lastValid = false;  // until this frame ends
     _redrawnRows = 0;
+    _redrawnPixels = 0;
     resetStats();
     _frameDepth = _stack.size();
     // The screen's draws are always recorded: they are compared with the last frame's before
@@ -1294,7 +1328,10 @@ void Renderer::endFrame() {
     while (_stack.size() > _frameDepth) popTarget();
     if (_inFrame && _damage) {
         Damage& damage = *_damage;
-        if (damage.whole) _redrawnRows = _screen->getHeight();
+        if (damage.whole) {
+            _redrawnRows = _screen->getHeight();
+            _redrawnPixels = int64_t(_screen->getWidth()) * _screen->getHeight();
+        }
         std::swap(damage.last, damage.now);
         damage.now.clear();
         damage.lastValid = true;
@@ -1312,28 +1349,34 @@ void Renderer::flush() {
     bool draw = true;
     if (_inFrame && rec.depth == 1 && _damage) {
         Damage& damage = *_damage;
-        const int H = _screen->getHeight();
         if (!_closingScreen || damage.whole) {
             // Drawn before the frame is complete (the screen may be read now, or shown in
             // another target): the frame is drawn whole, in the bands it started with.
             damage.whole = true;
-        } else if (!damage.compare(H)) {
+        } else if (!damage.compare(_screen->getWidth(), _screen->getHeight())) {
             damage.whole = true;
         } else {
-            // Only the rows that changed, cut into bands of about equal height.
+            // Only the boxes that changed, cut into bands of rows of about equal area.
+            int64_t area = 0;
             int rows = 0;
-            for (const auto& sp : damage.spans) rows += sp.second - sp.first;
+            for (const auto& b : damage.boxes) {
+                area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
+                rows += b[3] - b[1];
+            }
             _redrawnRows = rows;
-            draw = rows > 0;
-            const int count = std::max(1, std::min(rows, 2 * _threads));
-            const int per = (rows + count - 1) / std::max(1, count);
+            _redrawnPixels = area;
+            draw = area > 0;
+            const int64_t share = std::max<int64_t>(1, (area + 2 * _threads - 1) / (2 * _threads));
             std::size_t n = 0;
-            for (const auto& sp : damage.spans) {
-                for (int y = sp.first; y < sp.second; y += per) {
+            for (const auto& box : damage.boxes) {
+                const int per = int(std::max<int64_t>(1, share / (box[2] - box[0])));
+                for (int y = box[1]; y < box[3]; y += per) {
                     if (n == bands.size()) bands.emplace_back();
                     Recording::Band& b = bands[n++];
+                    b.x0 = box[0];
+                    b.x1 = box[2];
                     b.y0 = y;
-                    b.y1 = std::min(sp.second, y + per);
+                    b.y1 = std::min(box[3], y + per);
                     b.state = TargetState();
                     b.state.target = _screen;
                 }
@@ -1445,7 +1488,8 @@ void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from
 }
 }  // namespace
 
-void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels) {
+void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, const std::array<int, 4>& whole,
+                        bool pixels) {
     int level = s.clipDepth + 1;
     s.saved.push_back(s.stencil);
     s.inverted.push_back(inverted ? 1 : 0);
@@ -1453,7 +1497,6 @@ void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int
     StencilState w;
     w.mode = StencilState::Mode::WRITE;
     w.alphaThreshold = alphaThreshold;
-    const std::array<int, 4> whole{0, y0, s.target->getWidth(), y1};
     if (inverted) {
         // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
         const std::array<int, 4> box = level > 1 ? s.regions.back() : whole;
@@ -1487,7 +1530,7 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
         return false;
     }
     const bool rec = recording();
-    openClip(*s, alphaThreshold, inverted, 0, s->target->getHeight(), !rec);
+    openClip(*s, alphaThreshold, inverted, {0, 0, s->target->getWidth(), s->target->getHeight()}, !rec);
     if (rec) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::OPEN_CLIP;
@@ -1528,7 +1571,7 @@ void Renderer::endClip() {
 void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
     d.perPixelScaling = _perPixelScaling;
     if (!recording()) {
-        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, corners);
+        RasterAccess::run(*_scratch, _stats.pixels, 0, 0, INT_MAX, INT_MAX, d, poly, corners);
         return;
     }
     Recording::Command c;

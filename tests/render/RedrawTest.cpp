@@ -24,6 +24,7 @@
 #include "support/Stage.h"
 #include "support/TempFolder.h"
 #include "support/TestHost.h"
+#include "ui/Layout.h"
 
 using namespace engine;
 using namespace testkit;
@@ -74,7 +75,7 @@ private:
 
 // A small scene of every kind of node that draws, each reachable by name for the changes below.
 struct SmallScene {
-    RefPtr<Texture2D> picture, disc, other;
+    RefPtr<Texture2D> picture, disc, other, nearest;
     Scene* scene = nullptr;
     Sprite* shape = nullptr;  // the clip's stencil (not among its children)
 
@@ -88,6 +89,10 @@ struct SmallScene {
         other = makeTexture(24, 24,
                             [](int x, int y) { return Color4B(uint8_t(x * 10), 200, uint8_t(y * 10), 255); });
         other->release();
+        nearest = makeTexture(
+            20, 20, [](int x, int y) { return Color4B(uint8_t(x * 12), uint8_t(y * 12), 90, 255); });
+        nearest->release();
+        nearest->setAliasTexParameters();
 
         Node* root = Node::create();
         Sprite* back = Sprite::createWithTexture(picture);
@@ -115,6 +120,41 @@ struct SmallScene {
             clip->addChild(s, 0, "clipped" + std::to_string(k));
         }
         root->addChild(clip, 0, "clip");
+        // And an inverted clip: its pictures everywhere but inside its shape.
+        Sprite* hole = Sprite::createWithTexture(disc);
+        hole->setScale(1.5f);
+        ClippingNode* inverted = ClippingNode::create(hole);
+        inverted->setInverted(true);
+        inverted->setPosition(60, 40);
+        Sprite* around = Sprite::createWithTexture(picture);
+        around->setScale(1.6f);
+        inverted->addChild(around, 0, "around");
+        root->addChild(inverted, 0, "inverted");
+        // A picture for each way of sampling: unscaled (copied), enlarged twice, shrunk, turned,
+        // nearest texel, and a gradient (colours across triangles).
+        const struct {
+            const char* name;
+            float scale, rotation;
+            Vec2 at;
+        } kinds[] = {{"copied", 1, 0, Vec2(20, 100)},
+                     {"doubled", 2, 0, Vec2(120, 140)},
+                     {"shrunk", 0.3f, 0, Vec2(190, 90)},
+                     {"turned", 1.4f, 33, Vec2(80, 60)},
+                     {"nearest", 1.7f, 0, Vec2(170, 150)}};
+        for (const auto& k : kinds) {
+            Sprite* s =
+                Sprite::createWithTexture(std::string(k.name) == "nearest" ? nearest.get() : picture.get());
+            s->setScale(k.scale);
+            s->setRotation(k.rotation);
+            s->setPosition(k.at);
+            root->addChild(s, 0, k.name);
+        }
+        ui::Layout* gradient = ui::Layout::create();
+        gradient->setContentSize(Size(90, 50));
+        gradient->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
+        gradient->setBackGroundColor(Color3B(250, 30, 30), Color3B(20, 40, 250));
+        gradient->setPosition(Vec2(100, 5));
+        root->addChild(gradient, 0, "gradient");
         RenderTexture* canvas = RenderTexture::create(48, 40);
         canvas->setPosition(60, 150);
         canvas->clear(0.2f, 0.9f, 0.4f, 1.0f);
@@ -141,12 +181,13 @@ protected:
 }  // namespace
 
 // Each change is made between two frames; both frames, and an unchanged one after, equal a full
-// redraw. A change of one place redraws only some rows; nothing changed redraws nothing.
+// redraw. A change of one place redraws only part of the screen (some columns of some rows);
+// nothing changed redraws nothing.
 TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
     struct Case {
         const char* name;
         std::function<void(SmallScene&)> change;
-        bool someRowsOnly;  // false: the frame may be redrawn whole
+        bool someRowsOnly;  // and only some columns of them; false: the frame may be redrawn whole
     };
     const Case cases[] = {
         {"move", [](SmallScene& s) { s.node("sprite2")->setPosition(100.5f, 20.25f); }, true},
@@ -168,6 +209,7 @@ TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
         {"z-order", [](SmallScene& s) { s.node("sprite1")->setLocalZOrder(5); }, true},
         {"under a clip", [](SmallScene& s) { s.node("clipped1")->setPosition(-10, -20); }, true},
         {"clip shape", [](SmallScene& s) { s.shape->setPosition(12, 7); }, true},
+        {"under an inverted clip", [](SmallScene& s) { s.node("around")->setPosition(6, -4); }, true},
         {"clip hidden", [](SmallScene& s) { s.node("clip")->setVisible(false); }, false},
         {"render texture painted",
          [](SmallScene& s) {
@@ -185,6 +227,21 @@ TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
          },
          true},
         {"background", [](SmallScene& s) { s.node("back")->setPositionX(-3); }, false},
+        // A small picture moved over the middle of each kind of picture: only part of their spans
+        // is drawn again.
+        {"over the copied", [](SmallScene& s) { s.node("sprite0")->setPosition(23.5f, 97); }, true},
+        {"over the doubled", [](SmallScene& s) { s.node("sprite0")->setPosition(118, 139.3f); }, true},
+        {"over the shrunk", [](SmallScene& s) { s.node("sprite0")->setPosition(191, 88); }, true},
+        {"over the turned", [](SmallScene& s) { s.node("sprite0")->setPosition(83, 62); }, true},
+        {"over the nearest", [](SmallScene& s) { s.node("sprite0")->setPosition(168.2f, 151); }, true},
+        {"over the gradient", [](SmallScene& s) { s.node("sprite0")->setPosition(141, 27); }, true},
+        // (the boxes sharing rows are drawn as one, here over every column)
+        {"two apart on the same rows",
+         [](SmallScene& s) {
+             s.node("sprite0")->setPosition(15, 60);
+             s.node("sprite5")->setPosition(200, 58);
+         },
+         false},
     };
     for (int threads : {1, 4}) {
         for (const Case& c : cases) {
@@ -203,6 +260,7 @@ TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
             EXPECT_GT(rows, 0);
             if (c.someRowsOnly) {
                 EXPECT_LT(rows, 173);
+                EXPECT_LT(renderer->getRedrawnPixels(), int64_t(211) * rows);
             }
             harness.step();
             EXPECT_EQ(compared.frames, 4);
