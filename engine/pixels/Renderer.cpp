@@ -1234,6 +1234,7 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
 
 namespace {
 int gDefaultThreads = 0;  // 0: not set, the cores at most 8
+int bandsPerTarget(int threads) { return threads > 1 ? 2 * threads : 1; }
 // The renderer whose frame is being recorded: drawing into any other target (a render texture
 // through the shared renderer) first lets it draw what it recorded, as that may show the target.
 Renderer* gRecordingFrame = nullptr;
@@ -1270,8 +1271,9 @@ void Renderer::openBands(RenderTarget* target) {
     Recording& rec = *_rec;
     if (rec.depth == rec.levels.size()) rec.levels.emplace_back();
     std::vector<Recording::Band>& bands = rec.levels[rec.depth++];
-    // Twice as many bands as threads, so a busy band does not leave the others waiting.
-    const int h = target->getHeight(), count = std::min(h, 2 * _threads);
+    // Twice as many bands as threads, so a busy band does not leave the others waiting (one
+    // thread draws the target in one band).
+    const int h = target->getHeight(), count = std::min(h, bandsPerTarget(_threads));
     bands.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         Recording::Band& b = bands[std::size_t(i)];
@@ -1366,7 +1368,8 @@ void Renderer::flush() {
             _redrawnRows = rows;
             _redrawnPixels = area;
             draw = area > 0;
-            const int64_t share = std::max<int64_t>(1, (area + 2 * _threads - 1) / (2 * _threads));
+            const int pieces = bandsPerTarget(_threads);
+            const int64_t share = std::max<int64_t>(1, (area + pieces - 1) / pieces);
             std::size_t n = 0;
             for (const auto& box : damage.boxes) {
                 const int per = int(std::max<int64_t>(1, share / (box[2] - box[0])));
