@@ -1008,7 +1008,7 @@ struct Renderer::Recording {
 };
 
 // The screen's commands of this frame and of the last one, compared at the end of the frame to
-// find the rows that have to be drawn again.
+// find the boxes that have to be drawn again.
 //
 // Every command acts on each pixel by itself (the bands rely on this too): a draw changes only
 // pixels inside its box, the other commands (clearing, opening and closing a clipping level,
@@ -1018,7 +1018,8 @@ struct Renderer::Recording {
 // each draw left unmatched, in either frame, is drawn again, and an unmatched command of the
 // other kinds makes the whole frame new.
 struct Renderer::Damage {
-    // Everything that decides a command's pixels, as words (compared whole; zero-padded).
+    // Everything that decides a command's pixels, as words (compared whole; zero-padded; a draw
+    // takes 44 at most).
     struct Signature {
         static constexpr int kWords = 48;
         std::array<uint32_t, kWords> w{};
@@ -1424,7 +1425,7 @@ void Renderer::popTarget() {
     if (_stack.empty()) return;
     // Unbalanced clipping levels are closed so the stencil is left clean.
     while (_stack.back().clipDepth > 0) endClip();
-    // Popping the screen ends its frame: the one flush that may draw only the rows that changed.
+    // Popping the screen ends its frame: the one flush that may draw only the boxes that changed.
     _closingScreen = _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
     flush();
     _closingScreen = false;

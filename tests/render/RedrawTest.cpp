@@ -50,7 +50,7 @@ public:
     EveryFrameCompared& operator=(const EveryFrameCompared&) = delete;
 
     int frames = 0, different = 0, firstDifferent = -1;
-    int partial = 0, unchanged = 0;  // frames that drew only some rows, and none
+    int partial = 0, unchanged = 0;  // frames that drew only part of the screen, and nothing
 
 private:
     void compare() {
@@ -65,9 +65,9 @@ private:
         if (!samePixels(screen, _reference.getScreenTarget())) {
             if (different++ == 0) firstDifferent = frames;
         }
-        const int rows = renderer->getRedrawnRows();
-        if (rows == 0) ++unchanged;
-        if (rows > 0 && rows < screen->getHeight()) ++partial;
+        const int64_t redrawn = renderer->getRedrawnPixels();
+        if (redrawn == 0) ++unchanged;
+        if (redrawn > 0 && redrawn < int64_t(screen->getWidth()) * screen->getHeight()) ++partial;
     }
 
     Renderer _reference;
