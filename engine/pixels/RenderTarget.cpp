@@ -68,10 +68,17 @@ void RenderTarget::clear(const Color4F& c) {
     _texture->touch();
 }
 
-void RenderTarget::clearRows(const Color4F& c, int y0, int y1) {
+void RenderTarget::clearBox(const Color4F& c, int x0, int y0, int x1, int y1) {
+    x0 = std::clamp(x0, 0, _width);
+    x1 = std::clamp(x1, x0, _width);
     y0 = std::clamp(y0, 0, _height);
     y1 = std::clamp(y1, y0, _height);
-    fillTexels(pixels() + std::size_t(y0) * _width, std::size_t(y1 - y0) * _width, clearTexel(c));
+    const uint32_t texel = clearTexel(c);
+    if (x0 == 0 && x1 == _width) {
+        fillTexels(pixels() + std::size_t(y0) * _width, std::size_t(y1 - y0) * _width, texel);
+        return;
+    }
+    for (int y = y0; y < y1; ++y) fillTexels(row(y) + x0, std::size_t(x1 - x0), texel);
 }
 
 void RenderTarget::clearStencil(uint8_t value) { std::fill(_stencil.begin(), _stencil.end(), value); }

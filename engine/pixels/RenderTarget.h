@@ -40,9 +40,10 @@ public:
     void clear(const Color4F& color);
     void clear(float r, float g, float b, float a) { clear(Color4F(r, g, b, a)); }
     void clearStencil(uint8_t value = 0);
-    // Colour of rows [y0, y1) only (the renderer's bands, each on its own thread: the texture's
-    // generation is left to the caller).
-    void clearRows(const Color4F& color, int y0, int y1);
+    // Colour of rows [y0, y1) only, or of the box [x0, x1) × [y0, y1) (the renderer's bands, each
+    // on its own thread: the texture's generation is left to the caller).
+    void clearRows(const Color4F& color, int y0, int y1) { clearBox(color, 0, y0, _width, y1); }
+    void clearBox(const Color4F& color, int x0, int y0, int x1, int y1);
 
     // Straight-alpha picture, top row first; pooled.
     Image* newImage() const;

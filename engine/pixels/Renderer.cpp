@@ -616,15 +616,18 @@ struct RasterAccess {
     Renderer::ScaledPicture* scaled = nullptr;  // the picture's rows sampled once, or null
 
     bool perPixelScaling = false;
-    // Draws the polygon's rows in [bandY0, bandY1), counting the pixels considered.
-    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
-                    const Vec2* poly, int n);
-    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int count, uint32_t* out,
-                          uint8_t* keep, bool& anyDiscard);
+    // Draws the polygon's pixels in the box [bandX0, bandX1) × [bandY0, bandY1), counting the
+    // pixels considered.
+    static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
+                    int bandY1, RasterAccess& d, const Vec2* poly, int n);
+    // Pixels [skip, skip + count) of the span of row py that starts at x0 and is `full` pixels
+    // long: each pixel comes out as it does when the whole span is shaded.
+    static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int skip, int full, int py,
+                          int count, uint32_t* out, uint8_t* keep, bool& anyDiscard);
 };
 
-void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int py, int n,
-                             uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
+void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int skip, int full, int py,
+                             int n, uint32_t* __restrict out, uint8_t* keep, bool& anyDiscard) {
     const float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
     anyDiscard = false;
     if (n <= 0) return;
@@ -638,15 +641,15 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
         const float invW = d.texW ? 1.0f / float(d.texW) : 1.0f, invH = d.texH ? 1.0f / float(d.texH) : 1.0f;
         float s0 = d.s.at(X, Y), t0 = d.t.at(X, Y);
         for (int i = 0; i < n; ++i) {
-            u[i] = (s0 + d.s.a * float(i)) * invW;
-            v[i] = (t0 + d.t.a * float(i)) * invH;
+            u[i] = (s0 + d.s.a * float(skip + i)) * invW;
+            v[i] = (t0 + d.t.a * float(skip + i)) * invH;
         }
         uint32_t* col = sc.color.data();
         if (d.constColor) {
             std::fill(col, col + n, d.color);
         } else {
             for (int i = 0; i < n; ++i) {
-                float xi = X + float(i);
+                float xi = X + float(skip + i);
                 auto ch = [&](const Linear& l) {
                     float c = l.at(xi, Y);
                     return uint32_t(std::clamp(c + 0.5f, 0.0f, 255.0f));
@@ -657,7 +660,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             }
         }
         FragmentSpan span;
-        span.x = x0;
+        span.x = x0 + skip;
         span.y = py;
         span.count = n;
         span.u = u;
@@ -679,7 +682,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             std::fill(out, out + n, d.color);
         } else {
             for (int i = 0; i < n; ++i) {
-                float xi = X + float(i);
+                float xi = X + float(skip + i);
                 auto ch = [&](const Linear& l) {
                     return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f));
                 };
@@ -702,13 +705,16 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
         int32_t T = int32_t(std::floor((tF - 0.5f) * 65536.0f + 0.5f));
         const int32_t dS = int32_t(std::floor(d.s.a * 65536.0f + 0.5f));
         const int32_t dT = int32_t(std::floor(d.t.a * 65536.0f + 0.5f));
-        // Pixels whose four texels all lie inside the rectangle need no clamping.
+        // Pixels whose four texels all lie inside the rectangle need no clamping. Indices are of
+        // the whole span (the same choices whatever part is shaded); pixel i goes to out[i - w0].
         int lo, hi, tlo, thi;
-        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, n, lo, hi);
-        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, n, tlo, thi);
+        linearRange(S, dS, int64_t(minI) << 16, int64_t(maxI) << 16, full, lo, hi);
+        linearRange(T, dT, int64_t(minJ) << 16, int64_t(maxJ) << 16, full, tlo, thi);
         lo = std::max(lo, tlo);
         hi = std::min(hi, thi);
         if (hi < lo) hi = lo;
+        const int w0 = skip, w1 = skip + n;
+        out -= w0;
         auto clamped = [&](int i) {
             int32_t Si = S + i * dS, Ti = T + i * dT;
             int i0 = Si >> 16, j0 = Ti >> 16;
@@ -720,10 +726,18 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             const uint32_t* r1 = tex + std::size_t(j1) * W;
             out[i] = bilinearPacked(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
         };
-        for (int i = 0; i < lo; ++i) clamped(i);
+        for (int i = w0; i < std::min(lo, w1); ++i) clamped(i);
         // Axis-aligned spans, unless strongly shrunk (then most blended columns would go unused).
         const int64_t reach = int64_t(std::abs(dS)) * std::max(0, hi - lo - 1);
-        if (dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8) {
+        const bool separable =
+            dT == 0 && hi > lo && !d.perPixelScaling && (reach >> 16) <= 2 * int64_t(hi - lo) + 8;
+        // The part of [lo, hi) being shaded.
+        const int fullHi = hi;
+        lo = std::clamp(lo, w0, w1);
+        hi = std::clamp(fullHi, w0, w1);
+        if (hi <= lo) {
+            // none of the unclamped pixels is shaded
+        } else if (separable) {
             separableRun(sc.separable, tex + std::size_t(T >> 16) * W, W, uint32_t(T & 0xFFFF) >> 8,
                          S + lo * dS, dS, out + lo, hi - lo);
         } else if (dT == 0 && dS > 0 && dS <= 65536 && 65536 % dS == 0 && 65536 / dS <= 4) {
@@ -775,12 +789,14 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
                                         uint32_t(Ti & 0xFFFF) >> 8);
             }
         }
-        for (int i = hi; i < n; ++i) clamped(i);
+        for (int i = std::max(fullHi, w0); i < w1; ++i) clamped(i);
+        out += w0;
     } else {
-        int32_t S = int32_t(std::floor(sF * 65536.0f));
-        int32_t T = int32_t(std::floor(tF * 65536.0f));
         const int32_t dS = int32_t(std::lround(d.s.a * 65536.0f));
         const int32_t dT = int32_t(std::lround(d.t.a * 65536.0f));
+        // Stepped on from the span's start as the whole span would be.
+        int32_t S = int32_t(uint32_t(int32_t(std::floor(sF * 65536.0f))) + uint32_t(skip) * uint32_t(dS));
+        int32_t T = int32_t(uint32_t(int32_t(std::floor(tF * 65536.0f))) + uint32_t(skip) * uint32_t(dT));
         for (int i = 0; i < n; ++i, S += dS, T += dT) {
             int ii = std::clamp(S >> 16, minI, maxI), jj = std::clamp(T >> 16, minJ, maxJ);
             out[i] = tex[std::size_t(jj) * W + ii];
@@ -790,7 +806,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
     // Vertex colour.
     if (!d.constColor) {
         for (int i = 0; i < n; ++i) {
-            float xi = X + float(i);
+            float xi = X + float(skip + i);
             auto ch = [&](const Linear& l) { return uint32_t(std::clamp(l.at(xi, Y) + 0.5f, 0.0f, 255.0f)); };
             uint32_t a = ch(d.ca);
             out[i] = mulChannels(out[i], std::min(ch(d.cr), a) | std::min(ch(d.cg), a) << 8 |
@@ -823,8 +839,8 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
     }
 }
 
-void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, int bandY1, RasterAccess& d,
-                       const Vec2* poly, int n) {
+void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
+                       int bandY1, RasterAccess& d, const Vec2* poly, int n) {
     RenderTarget* target = d.target;
     const int W = target->getWidth(), H = target->getHeight();
     PolygonScan scan;
@@ -852,9 +868,14 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
     for (int py = y0; py < y1; ++py) {
         int x0, x1;
         if (!scan.row(py, W, x0, x1)) continue;
-        int count = x1 - x0;
-        uint32_t* dst = target->row(py) + x0;
-        uint8_t* srow = stencil + std::size_t(py) * W + x0;
+        // The row's span is [x0, x1); the part inside the box is drawn, each pixel as the whole
+        // span would draw it.
+        const int full = x1 - x0;
+        const int bx0 = std::max(x0, bandX0), bx1 = std::min(x1, bandX1);
+        if (bx0 >= bx1) continue;
+        const int skip = bx0 - x0, count = bx1 - bx0;
+        uint32_t* dst = target->row(py) + bx0;
+        uint8_t* srow = stencil + std::size_t(py) * W + bx0;
         pixels += std::size_t(count);
 
         const uint32_t* src = out;
@@ -870,13 +891,13 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
         } else if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
-            if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + count - 1 <= d.maxI) {
-                src = d.texels + std::size_t(j) * d.texW + i0;
+            if (j >= d.minJ && j <= d.maxJ && i0 >= d.minI && i0 + full - 1 <= d.maxI) {
+                src = d.texels + std::size_t(j) * d.texW + i0 + skip;
             } else {
-                shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
+                shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
             }
         } else {
-            shadeSpan(sc, d, x0, py, count, out, keep, anyDiscard);
+            shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
         }
 
         if (writeStencil) {
@@ -923,9 +944,9 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandY0, i
             }
             if (last >= 0 && d.stencilBox) {
                 auto& b = *d.stencilBox;
-                b[0] = std::min(b[0], x0 + first);
+                b[0] = std::min(b[0], bx0 + first);
                 b[1] = std::min(b[1], py);
-                b[2] = std::max(b[2], x0 + last + 1);
+                b[2] = std::max(b[2], bx0 + last + 1);
                 b[3] = std::max(b[3], py + 1);
             }
             continue;
@@ -989,9 +1010,10 @@ struct Renderer::Recording {
         bool inverted = false;
         StencilState stencil;
     };
-    // A band owns rows [y0, y1) of the screen: their colour, stencil and clipping boxes.
+    // A band owns the box [x0, x1) × [y0, y1) of the target (whole rows unless only part of the
+    // screen is drawn again): its colour, stencil and clipping boxes.
     struct Band {
-        int y0 = 0, y1 = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         Scratch scratch;
         std::size_t pixels = 0;
         TargetState state;
@@ -999,6 +1021,8 @@ struct Renderer::Recording {
 
     explicit Recording(int threads) : pool(threads) {}
     void replay(Band& band, const Command& c) const;
+    // Records a command for the current target (a screen command is also noted for comparing).
+    void add(const Command& c, Damage* damage);
 
     WorkerPool pool;
     std::vector<Command> commands;
@@ -1009,6 +1033,199 @@ struct Renderer::Recording {
     std::vector<Ref*> retained;  // textures and programs of recorded draws
 };
 
+// The screen's commands of this frame and of the last one, compared at the end of the frame to
+// find the boxes that have to be drawn again.
+//
+// Every command acts on each pixel by itself (the bands rely on this too): a draw changes only
+// pixels inside its box, the other commands (clearing, opening and closing a clipping level,
+// stencil states) act on every pixel alike. So a pixel comes out as it did last frame when the
+// commands reaching it are the same, in the same order. The two frames' commands are matched
+// (equal in every value that decides their pixels, matched ones in the same order); the box of
+// each draw left unmatched, in either frame, is drawn again, and an unmatched command of the
+// other kinds makes the whole frame new.
+struct Renderer::Damage {
+    // Everything that decides a command's pixels, as words (compared whole; zero-padded; a draw
+    // takes 44 at most).
+    struct Signature {
+        static constexpr int kWords = 48;
+        std::array<uint32_t, kWords> w{};
+        int n = 0;
+        void put(uint32_t v) { w[std::size_t(n++)] = v; }
+        void put(float f) {
+            uint32_t v;
+            std::memcpy(&v, &f, 4);
+            put(v);
+        }
+        void put(const void* p) {
+            const auto v = uint64_t(reinterpret_cast<uintptr_t>(p));
+            put(uint32_t(v));
+            put(uint32_t(v >> 32));
+        }
+        void put(const Linear& l) {
+            put(l.a);
+            put(l.b);
+            put(l.c);
+        }
+        uint64_t hash() const {
+            uint64_t h = 0xcbf29ce484222325ull;
+            for (int i = 0; i < n; ++i) h = (h ^ w[std::size_t(i)]) * 0x100000001b3ull;
+            return h ^ (h >> 29);
+        }
+    };
+    struct Item {
+        uint64_t hash = 0;
+        std::array<int, 4> box{};  // pixels a draw may touch: x0, y0, x1, y1
+        bool global = false;       // acts on every pixel
+        Signature sig;
+    };
+
+    std::vector<Item> last, now;  // the last frame's screen commands, this frame's
+    bool lastValid = false;       // `last` describes the pixels the screen holds
+    bool whole = false;           // this frame is drawn whole
+    unsigned screenGeneration = 0;
+    uint32_t unique = 0;  // for draws that never equal another (fragment programs)
+    // Scratch of compare().
+    std::vector<std::pair<uint64_t, int>> order;
+    std::vector<uint8_t> used;
+    std::vector<std::array<int, 4>> boxes;
+
+    void note(const Recording::Command& c);
+    // The boxes to draw again, none overlapping another, into `boxes`; false when the frame is
+    // new as a whole.
+    bool compare(int width, int height);
+};
+
+void Renderer::Damage::note(const Recording::Command& c) {
+    using Kind = Recording::Command::Kind;
+    Item item;
+    Signature& s = item.sig;
+    s.put(uint32_t(c.kind));
+    switch (c.kind) {
+        case Kind::DRAW: {
+            const RasterAccess& d = c.draw;
+            float lo = c.poly[0].x, hi = c.poly[0].x;
+            for (int i = 1; i < c.corners; ++i) {
+                lo = std::min(lo, c.poly[i].x);
+                hi = std::max(hi, c.poly[i].x);
+            }
+            // A pixel of margin either way, as for the rows.
+            item.box = {int(std::max(-1.0f, std::floor(lo))) - 1, c.rowLo,
+                        int(std::min(1e9f, std::ceil(hi))) + 1, c.rowHi};
+            if (d.program) {
+                // Its uniforms are not seen here: the draw counts as new every frame.
+                s.put(0xFFFFFFFFu);
+                s.put(++unique);
+                break;
+            }
+            s.put(static_cast<const void*>(d.texels));
+            for (int v : {d.texW, d.texH, d.minI, d.maxI, d.minJ, d.maxJ}) s.put(uint32_t(v));
+            s.put(uint32_t(d.bilinear) | uint32_t(d.constColor) << 1 | uint32_t(d.blendIsOver) << 2 |
+                  uint32_t(d.blendIsCopy) << 3 | uint32_t(d.perPixelScaling) << 4 |
+                  uint32_t(d.texture && d.texture->hasAlpha()) << 5 | uint32_t(d.stencil.mode) << 8 |
+                  uint32_t(d.stencil.ref) << 16 | uint32_t(d.stencil.value) << 24);
+            s.put(d.stencil.alphaThreshold);
+            s.put(d.s);
+            s.put(d.t);
+            s.put(d.color);
+            if (!d.constColor) {
+                s.put(d.cr);
+                s.put(d.cg);
+                s.put(d.cb);
+                s.put(d.ca);
+            }
+            s.put(static_cast<const void*>(d.texture));
+            s.put(d.texture ? d.texture->getGeneration() : 0u);
+            s.put(reinterpret_cast<const void*>(d.blend));
+            s.put(uint32_t(c.corners));
+            for (int i = 0; i < c.corners; ++i) {
+                s.put(c.poly[i].x);
+                s.put(c.poly[i].y);
+            }
+            break;
+        }
+        case Kind::CLEAR:
+            item.global = true;
+            s.put(c.color.r);
+            s.put(c.color.g);
+            s.put(c.color.b);
+            s.put(c.color.a);
+            break;
+        case Kind::OPEN_CLIP:
+            item.global = true;
+            s.put(c.alphaThreshold);
+            s.put(uint32_t(c.inverted));
+            break;
+        case Kind::CLIP_CONTENT:
+        case Kind::STENCIL:
+            item.global = true;
+            s.put(uint32_t(c.stencil.mode) | uint32_t(c.stencil.ref) << 8 | uint32_t(c.stencil.value) << 16);
+            s.put(c.stencil.alphaThreshold);
+            break;
+        case Kind::CLEAR_STENCIL:
+        case Kind::CLOSE_CLIP:
+            item.global = true;
+            break;
+    }
+    item.hash = s.hash();
+    now.push_back(item);
+}
+
+bool Renderer::Damage::compare(int width, int height) {
+    boxes.clear();
+    order.clear();
+    for (std::size_t i = 0; i < last.size(); ++i) order.emplace_back(last[i].hash, int(i));
+    std::sort(order.begin(), order.end());
+    used.assign(last.size(), 0);
+    int previous = -1;  // the last frame's index of the last match
+    for (const Item& item : now) {
+        int match = -1;
+        for (auto it = std::lower_bound(order.begin(), order.end(), std::make_pair(item.hash, previous + 1));
+             it != order.end() && it->first == item.hash; ++it) {
+            if (!used[std::size_t(it->second)] && last[std::size_t(it->second)].sig.w == item.sig.w) {
+                match = it->second;
+                break;
+            }
+        }
+        if (match >= 0) {
+            used[std::size_t(match)] = 1;
+            previous = match;
+            continue;
+        }
+        if (item.global) return false;
+        boxes.push_back(item.box);
+    }
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        if (used[i]) continue;
+        if (last[i].global) return false;
+        boxes.push_back(last[i].box);
+    }
+    // Clipped to the screen; boxes sharing rows (or touching) become one over all their columns,
+    // so the boxes left lie on rows apart.
+    std::size_t n = 0;
+    for (auto b : boxes) {
+        b = {std::max(b[0], 0), std::max(b[1], 0), std::min(b[2], width), std::min(b[3], height)};
+        if (b[0] < b[2] && b[1] < b[3]) boxes[n++] = b;
+    }
+    boxes.resize(n);
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    n = 0;
+    for (const auto& b : boxes) {
+        if (n > 0 && b[1] <= boxes[n - 1][3]) {
+            auto& m = boxes[n - 1];
+            m = {std::min(m[0], b[0]), m[1], std::max(m[2], b[2]), std::max(m[3], b[3])};
+        } else {
+            boxes[n++] = b;
+        }
+    }
+    boxes.resize(n);
+    return true;
+}
+
+void Renderer::Recording::add(const Command& c, Damage* damage) {
+    commands.push_back(c);
+    if (depth == 1 && damage) damage->note(c);
+}
+
 void Renderer::Recording::replay(Band& b, const Command& c) const {
     RenderTarget* t = b.state.target;
     switch (c.kind) {
@@ -1016,18 +1233,19 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
-            RasterAccess::run(b.scratch, b.pixels, b.y0, b.y1, d, c.poly, c.corners);
+            RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
             return;
         }
         case Command::Kind::CLEAR:
-            t->clearRows(c.color, b.y0, b.y1);
+            t->clearBox(c.color, b.x0, b.y0, b.x1, b.y1);
             return;
         case Command::Kind::CLEAR_STENCIL:
-            std::memset(t->stencil() + std::size_t(b.y0) * t->getWidth(), 0,
-                        std::size_t(b.y1 - b.y0) * t->getWidth());
+            for (int y = b.y0; y < b.y1; ++y)
+                std::memset(t->stencil() + std::size_t(y) * t->getWidth() + b.x0, 0,
+                            std::size_t(b.x1 - b.x0));
             return;
         case Command::Kind::OPEN_CLIP:
-            openClip(b.state, c.alphaThreshold, c.inverted, b.y0, b.y1, true);
+            openClip(b.state, c.alphaThreshold, c.inverted, {b.x0, b.y0, b.x1, b.y1}, true);
             return;
         case Command::Kind::CLIP_CONTENT:
             b.state.stencil = c.stencil;
@@ -1043,6 +1261,7 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
 
 namespace {
 int gDefaultThreads = 0;  // 0: not set, the cores at most 8
+int bandsPerTarget(int threads) { return threads > 1 ? 2 * threads : 1; }
 // The renderer whose frame is being recorded: drawing into any other target (a render texture
 // through the shared renderer) first lets it draw what it recorded, as that may show the target.
 Renderer* gRecordingFrame = nullptr;
@@ -1080,11 +1299,14 @@ void Renderer::openBands(RenderTarget* target) {
     Recording& rec = *_rec;
     if (rec.depth == rec.levels.size()) rec.levels.emplace_back();
     std::vector<Recording::Band>& bands = rec.levels[rec.depth++];
-    // Twice as many bands as threads, so a busy band does not leave the others waiting.
-    const int h = target->getHeight(), count = std::min(h, 2 * _threads);
+    // Twice as many bands as threads, so a busy band does not leave the others waiting (one
+    // thread draws the target in one band).
+    const int h = target->getHeight(), count = std::min(h, bandsPerTarget(_threads));
     bands.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         Recording::Band& b = bands[std::size_t(i)];
+        b.x0 = 0;
+        b.x1 = target->getWidth();
         b.y0 = int(int64_t(h) * i / count);
         b.y1 = int(int64_t(h) * (i + 1) / count);
         b.state = TargetState();
@@ -1094,6 +1316,9 @@ void Renderer::openBands(RenderTarget* target) {
 
 bool Renderer::beginFrame(const Size& framePixels) {
     flush();
+    if (!_damage) _damage = std::make_unique<Damage>();
+    Damage& damage = *_damage;
+    if (_inFrame) damage.lastValid = false;  // the last frame never ended
     int w = std::max(1, int(std::lround(framePixels.width)));
     int h = std::max(1, int(std::lround(framePixels.height)));
     if (!_screen || _screen->getWidth() != w || _screen->getHeight() != h) {
@@ -1102,7 +1327,15 @@ bool Renderer::beginFrame(const Size& framePixels) {
         screen->retain();
         if (_screen) _screen->release();
         _screen = screen;
+        damage.lastValid = false;
     }
+    // Drawn whole unless the screen still holds the last frame, untouched since.
+    damage.whole =
+        _fullRedraw || !damage.lastValid || damage.screenGeneration != _screen->getTexture()->getGeneration();
+    damage.now.clear();
+    damage.lastValid = false;  // until this frame ends
+    _redrawnRows = 0;
+    _redrawnPixels = 0;
     resetStats();
     // Scaled pictures not drawn in the last frame are let go.
     ++_frameNumber;
@@ -1112,31 +1345,35 @@ bool Renderer::beginFrame(const Size& framePixels) {
                                  }),
                   _scaled.end());
     _frameDepth = _stack.size();
-    if (_threads > 1) {
-        if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
-        _rec->depth = 0;
-    } else {
-        _rec.reset();
-    }
+    // The screen's draws are always recorded: they are compared with the last frame's before
+    // any is drawn (on one thread the bands run on the calling thread, one after the other).
+    if (!_rec || _rec->pool.getThreadCount() != _threads) _rec = std::make_unique<Recording>(_threads);
+    _rec->depth = 0;
     _inFrame = true;
     pushTarget(_screen);
-    if (_rec) {
-        gRecordingFrame = this;
-        Recording::Command c;
-        c.kind = Recording::Command::Kind::CLEAR;
-        c.color = _clearColor;
-        _rec->commands.push_back(c);
-        c.kind = Recording::Command::Kind::CLEAR_STENCIL;
-        _rec->commands.push_back(c);
-    } else {
-        _screen->clear(_clearColor);
-        _screen->clearStencil(0);
-    }
+    gRecordingFrame = this;
+    Recording::Command c;
+    c.kind = Recording::Command::Kind::CLEAR;
+    c.color = _clearColor;
+    _rec->add(c, _damage.get());
+    c.kind = Recording::Command::Kind::CLEAR_STENCIL;
+    _rec->add(c, _damage.get());
     return true;
 }
 
 void Renderer::endFrame() {
     while (_stack.size() > _frameDepth) popTarget();
+    if (_inFrame && _damage) {
+        Damage& damage = *_damage;
+        if (damage.whole) {
+            _redrawnRows = _screen->getHeight();
+            _redrawnPixels = int64_t(_screen->getWidth()) * _screen->getHeight();
+        }
+        std::swap(damage.last, damage.now);
+        damage.now.clear();
+        damage.lastValid = true;
+        damage.screenGeneration = _screen->getTexture()->getGeneration();
+    }
     _inFrame = false;
     if (gRecordingFrame == this) gRecordingFrame = nullptr;
 }
@@ -1146,16 +1383,57 @@ void Renderer::flush() {
     Recording& rec = *_rec;
     // Commands are only ever pending for the top target: pushing and popping flush first.
     std::vector<Recording::Band>& bands = rec.levels[rec.depth - 1];
-    rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
-        Recording::Band& b = bands[std::size_t(i)];
-        b.pixels = 0;
-        for (const auto& c : rec.commands) rec.replay(b, c);
-    });
-    for (const auto& b : bands) _stats.pixels += b.pixels;
+    bool draw = true;
+    if (_inFrame && rec.depth == 1 && _damage) {
+        Damage& damage = *_damage;
+        if (!_closingScreen || damage.whole) {
+            // Drawn before the frame is complete (the screen may be read now, or shown in
+            // another target): the frame is drawn whole, in the bands it started with.
+            damage.whole = true;
+        } else if (!damage.compare(_screen->getWidth(), _screen->getHeight())) {
+            damage.whole = true;
+        } else {
+            // Only the boxes that changed, cut into bands of rows of about equal area.
+            int64_t area = 0;
+            int rows = 0;
+            for (const auto& b : damage.boxes) {
+                area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
+                rows += b[3] - b[1];
+            }
+            _redrawnRows = rows;
+            _redrawnPixels = area;
+            draw = area > 0;
+            const int pieces = bandsPerTarget(_threads);
+            const int64_t share = std::max<int64_t>(1, (area + pieces - 1) / pieces);
+            std::size_t n = 0;
+            for (const auto& box : damage.boxes) {
+                const int per = int(std::max<int64_t>(1, share / (box[2] - box[0])));
+                for (int y = box[1]; y < box[3]; y += per) {
+                    if (n == bands.size()) bands.emplace_back();
+                    Recording::Band& b = bands[n++];
+                    b.x0 = box[0];
+                    b.x1 = box[2];
+                    b.y0 = y;
+                    b.y1 = std::min(box[3], y + per);
+                    b.state = TargetState();
+                    b.state.target = _screen;
+                }
+            }
+            bands.resize(std::max<std::size_t>(n, 1));
+        }
+    }
+    if (draw) {
+        rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
+            Recording::Band& b = bands[std::size_t(i)];
+            b.pixels = 0;
+            for (const auto& c : rec.commands) rec.replay(b, c);
+        });
+        for (const auto& b : bands) _stats.pixels += b.pixels;
+    }
     rec.commands.clear();
     for (Ref* r : rec.retained) r->release();
     rec.retained.clear();
-    bands.front().state.target->getTexture()->touch();
+    if (draw) bands.front().state.target->getTexture()->touch();
 }
 
 Image* Renderer::captureFrame() {
@@ -1181,7 +1459,10 @@ void Renderer::popTarget() {
     if (_stack.empty()) return;
     // Unbalanced clipping levels are closed so the stencil is left clean.
     while (_stack.back().clipDepth > 0) endClip();
+    // Popping the screen ends its frame: the one flush that may draw only the boxes that changed.
+    _closingScreen = _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
     flush();
+    _closingScreen = false;
     if (_rec && _inFrame && _rec->depth > 0 && _stack.size() > _frameDepth) --_rec->depth;
     TargetState& s = _stack.back();
     RenderTarget* t = s.target;
@@ -1199,7 +1480,7 @@ void Renderer::clear(const Color4F& color) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLEAR;
         c.color = color;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
         return;
     }
     s->target->clear(color);
@@ -1220,7 +1501,7 @@ void Renderer::setStencilState(const StencilState& state) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::STENCIL;
         c.stencil = state;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
@@ -1245,7 +1526,8 @@ void replaceStencil(RenderTarget* t, const std::array<int, 4>& box, uint8_t from
 }
 }  // namespace
 
-void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels) {
+void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, const std::array<int, 4>& whole,
+                        bool pixels) {
     int level = s.clipDepth + 1;
     s.saved.push_back(s.stencil);
     s.inverted.push_back(inverted ? 1 : 0);
@@ -1253,7 +1535,6 @@ void Renderer::openClip(TargetState& s, float alphaThreshold, bool inverted, int
     StencilState w;
     w.mode = StencilState::Mode::WRITE;
     w.alphaThreshold = alphaThreshold;
-    const std::array<int, 4> whole{0, y0, s.target->getWidth(), y1};
     if (inverted) {
         // Everything inside the enclosing clip starts visible; the stencil shape is taken away.
         const std::array<int, 4> box = level > 1 ? s.regions.back() : whole;
@@ -1287,13 +1568,13 @@ bool Renderer::beginClipStencil(float alphaThreshold, bool inverted) {
         return false;
     }
     const bool rec = recording();
-    openClip(*s, alphaThreshold, inverted, 0, s->target->getHeight(), !rec);
+    openClip(*s, alphaThreshold, inverted, {0, 0, s->target->getWidth(), s->target->getHeight()}, !rec);
     if (rec) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::OPEN_CLIP;
         c.alphaThreshold = alphaThreshold;
         c.inverted = inverted;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
     return true;
 }
@@ -1309,7 +1590,7 @@ void Renderer::beginClipContent() {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLIP_CONTENT;
         c.stencil = t;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
@@ -1321,14 +1602,14 @@ void Renderer::endClip() {
     if (rec) {
         Recording::Command c;
         c.kind = Recording::Command::Kind::CLOSE_CLIP;
-        _rec->commands.push_back(c);
+        _rec->add(c, _damage.get());
     }
 }
 
 void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
     d.perPixelScaling = _perPixelScaling;
     if (!recording()) {
-        RasterAccess::run(*_scratch, _stats.pixels, 0, INT_MAX, d, poly, corners);
+        RasterAccess::run(*_scratch, _stats.pixels, 0, 0, INT_MAX, INT_MAX, d, poly, corners);
         return;
     }
     Recording::Command c;
@@ -1352,7 +1633,7 @@ void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
     };
     keep(d.texture);
     keep(d.program);
-    _rec->commands.push_back(c);
+    _rec->add(c, _damage.get());
     // A program's uniforms may change before the frame ends: its draw goes now.
     if (d.program) flush();
 }

@@ -4,9 +4,17 @@
 // Everything is premultiplied RGBA8. Target pixel coordinates have y growing upwards with row 0
 // at the bottom; pixel (x, y) covers [x, x+1) × [y, y+1) and is drawn when its centre is inside
 // the shape. Draws are immediate (when a draw call returns, its pixels are in the target), except
-// during a frame with more than one thread: there the draws on each target are recorded and
-// replayed over horizontal bands of rows by a small pool of workers when the target is popped,
-// when another target is pushed, or on flush(); the pixels are the same as on one thread.
+// during a frame: there the draws on each target are recorded and replayed over horizontal bands
+// of rows (by a small pool of workers with more than one thread) when the target is popped, when
+// another target is pushed, or on flush(); the pixels are the same on any number of threads.
+//
+// The screen is redrawn only where the frame differs from the last one: its draws are compared,
+// draw by draw, with the last frame's; the box of each draw found in only one of the two frames
+// (boxes sharing rows joined) is cleared and drawn again, by every draw of the frame that reaches
+// it, each pixel as a whole draw gives it; the other pixels are kept, and are what a full redraw
+// would give. A frame that cannot be compared (the first, a new frame size, drawing into another
+// target or reading the screen in the middle of it, a fragment program on the screen) is drawn
+// whole.
 #pragma once
 
 #include <array>
@@ -149,6 +157,15 @@ public:
     // Draws the recorded draws now, so the screen target's pixels can be read mid-frame.
     void flush();
 
+    // --- redrawing what changed -------------------------------------------------------------
+    // True: every frame is drawn whole (tests and benchmarks compare with it). Default false.
+    void setFullRedraw(bool full) { _fullRedraw = full; }
+    bool isFullRedraw() const { return _fullRedraw; }
+    // Rows and pixels of the screen the last frame drew: all of them for a whole frame, none
+    // when nothing on the screen changed.
+    int getRedrawnRows() const { return _redrawnRows; }
+    int64_t getRedrawnPixels() const { return _redrawnPixels; }
+
 private:
     struct TargetState {
         RenderTarget* target = nullptr;
@@ -161,9 +178,10 @@ private:
     };
     TargetState* top();
     const TargetState* top() const;
-    // Clipping levels of a target on rows [y0, y1); `pixels` false keeps only the bookkeeping
-    // (stencil state and depth) while the bands do the pixel work.
-    static void openClip(TargetState& s, float alphaThreshold, bool inverted, int y0, int y1, bool pixels);
+    // Clipping levels of a target in the box [x0, x1) × [y0, y1); `pixels` false keeps only the
+    // bookkeeping (stencil state and depth) while the bands do the pixel work.
+    static void openClip(TargetState& s, float alphaThreshold, bool inverted, const std::array<int, 4>& box,
+                         bool pixels);
     static void closeClip(TargetState& s, bool pixels);
     // A prepared draw: drawn now, or recorded for the bands.
     void submit(RasterAccess& d, const Vec2* poly, int corners);
@@ -173,6 +191,12 @@ private:
     bool recording() const;
     struct Recording;  // the recorded draws, the bands and the worker pool
     std::unique_ptr<Recording> _rec;
+    struct Damage;  // this frame's and the last frame's screen draws, compared
+    std::unique_ptr<Damage> _damage;
+    bool _fullRedraw = false;
+    bool _closingScreen = false;  // the flush that ends the screen's frame
+    int _redrawnRows = 0;
+    int64_t _redrawnPixels = 0;
     int _threads = 1;
     bool _inFrame = false;
 

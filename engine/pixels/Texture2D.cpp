@@ -1,6 +1,7 @@
 // Texture2D: premultiplied texels made from pictures or raw data.
 #include "pixels/Texture2D.h"
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -86,6 +87,13 @@ Texture2D* Texture2D::createWithData(const uint8_t* data, int width, int height)
     return t;
 }
 
+void Texture2D::touch() {
+    // One counter for every texture (textures load on other threads too), so that a texture made
+    // where a freed one lived never repeats that one's generation.
+    static std::atomic<unsigned> generations{0};
+    _generation = generations.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->isEmpty()) return false;
     _width = image->getWidth();
@@ -99,7 +107,7 @@ bool Texture2D::initWithImage(Image* image) {
         opaque &= p[3] == 255;
     }
     _hasAlpha = !opaque;
-    ++_generation;
+    touch();
     return true;
 }
 
@@ -128,7 +136,7 @@ bool Texture2D::initWithData(const uint8_t* data, int width, int height) {
         opaque &= data[3] == 255;
     }
     _hasAlpha = !opaque;
-    ++_generation;
+    touch();
     return true;
 }
 
@@ -139,7 +147,7 @@ bool Texture2D::initWithSize(int width, int height) {
     _height = height;
     _texels.assign(std::size_t(width) * height, 0u);
     _hasAlpha = true;
-    ++_generation;
+    touch();
     return true;
 }
 

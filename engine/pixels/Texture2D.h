@@ -60,9 +60,11 @@ public:
     // Straight-alpha picture of the texels (row 0 becomes the top row), pooled; null if empty.
     Image* newImage() const;
 
-    // Bumped whenever the texels change through a render target (lets users cache derived data).
+    // Changes whenever the texels change (loaded, or drawn into through a render target), to a
+    // value no other texture has had in this process: the same texture with the same generation
+    // has the same texels (users cache derived data; the renderer tells unchanged draws by it).
     unsigned getGeneration() const { return _generation; }
-    void touch() { ++_generation; }
+    void touch();
 
 private:
     std::vector<uint32_t> _texels;

@@ -1,0 +1,420 @@
+// Redrawing only what changed gives the pixels of a full redraw: every kind of change on a small
+// scene (each frame compared with a renderer that draws every frame whole, on one thread and on
+// four), a page turn, and whole scenarios of the game compared frame by frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+#include "FoodData.h"
+#include "ScenarioRunner.h"
+#include "core/Ref.h"
+#include "nodes/ClippingNode.h"
+#include "nodes/GridActions.h"
+#include "nodes/Label.h"
+#include "nodes/LayerColor.h"
+#include "nodes/NodeGrid.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "stage/Director.h"
+#include "support/Pictures.h"
+#include "support/Stage.h"
+#include "support/TempFolder.h"
+#include "support/TestHost.h"
+#include "ui/Layout.h"
+
+using namespace engine;
+using namespace testkit;
+
+namespace {
+
+bool samePixels(const RenderTarget* a, const RenderTarget* b) {
+    if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return false;
+    return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
+}
+
+// After every frame the director draws, the same scene drawn whole by a renderer of its own and
+// compared with the director's screen.
+class EveryFrameCompared {
+public:
+    EveryFrameCompared() {
+        _reference.setThreadCount(1);
+        _reference.setFullRedraw(true);
+        Director::getInstance()->setAfterFrameHook([this] { compare(); });
+    }
+    ~EveryFrameCompared() { Director::getInstance()->setAfterFrameHook(nullptr); }
+    EveryFrameCompared(const EveryFrameCompared&) = delete;
+    EveryFrameCompared& operator=(const EveryFrameCompared&) = delete;
+
+    int frames = 0, different = 0, firstDifferent = -1;
+    int partial = 0, unchanged = 0;  // frames that drew only part of the screen, and nothing
+
+private:
+    void compare() {
+        Director* director = Director::getInstance();
+        Renderer* renderer = director->getRenderer();
+        Scene* scene = director->getRunningScene();
+        if (!renderer || !scene || !renderer->getScreenTarget()) return;
+        const RenderTarget* screen = renderer->getScreenTarget();
+        Director::drawFrame(_reference, scene, director->getDesignToFrameTransform(),
+                            Size(float(screen->getWidth()), float(screen->getHeight())));
+        ++frames;
+        if (!samePixels(screen, _reference.getScreenTarget())) {
+            if (different++ == 0) firstDifferent = frames;
+        }
+        const int64_t redrawn = renderer->getRedrawnPixels();
+        if (redrawn == 0) ++unchanged;
+        if (redrawn > 0 && redrawn < int64_t(screen->getWidth()) * screen->getHeight()) ++partial;
+    }
+
+    Renderer _reference;
+};
+
+// A small scene of every kind of node that draws, each reachable by name for the changes below.
+struct SmallScene {
+    RefPtr<Texture2D> picture, disc, other, nearest;
+    Scene* scene = nullptr;
+    Sprite* shape = nullptr;  // the clip's stencil (not among its children)
+
+    SmallScene() {
+        picture = makeTexture(40, 30, [](int x, int y) {
+            return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), uint8_t(x % 9 ? 255 : 70));
+        });
+        picture->release();
+        disc = makeTexture(32, 32, testkit::disc(15, Color4B(250, 120, 30, 255)));
+        disc->release();
+        other = makeTexture(24, 24,
+                            [](int x, int y) { return Color4B(uint8_t(x * 10), 200, uint8_t(y * 10), 255); });
+        other->release();
+        nearest = makeTexture(
+            20, 20, [](int x, int y) { return Color4B(uint8_t(x * 12), uint8_t(y * 12), 90, 255); });
+        nearest->release();
+        nearest->setAliasTexParameters();
+
+        Node* root = Node::create();
+        Sprite* back = Sprite::createWithTexture(picture);
+        back->setAnchorPoint(Vec2());
+        back->setScale(5.1f, 5.3f);
+        root->addChild(back, -1, "back");
+        LayerColor* veil = LayerColor::create(Color4B(20, 40, 200, 90), 150, 60);
+        veil->setPosition(20, 40);
+        root->addChild(veil, 0, "veil");
+        for (int i = 0; i < 6; ++i) {
+            Sprite* s = Sprite::createWithTexture(i % 2 ? disc : picture);
+            s->setPosition(30.0f * i + 13.3f, 22.0f * i + 9.7f);
+            s->setRotation(29.0f * i);
+            s->setScale(0.8f + 0.17f * i);
+            root->addChild(s, 0, "sprite" + std::to_string(i));
+        }
+        shape = Sprite::createWithTexture(disc);
+        shape->setScale(2.5f);
+        ClippingNode* clip = ClippingNode::create(shape);
+        clip->setAlphaThreshold(0.3f);
+        clip->setPosition(150, 110);
+        for (int k = 0; k < 3; ++k) {
+            Sprite* s = Sprite::createWithTexture(picture);
+            s->setPosition(-30.0f + 25 * k, 15.0f - 12 * k);
+            clip->addChild(s, 0, "clipped" + std::to_string(k));
+        }
+        root->addChild(clip, 0, "clip");
+        // And an inverted clip: its pictures everywhere but inside its shape.
+        Sprite* hole = Sprite::createWithTexture(disc);
+        hole->setScale(1.5f);
+        ClippingNode* inverted = ClippingNode::create(hole);
+        inverted->setInverted(true);
+        inverted->setPosition(60, 40);
+        Sprite* around = Sprite::createWithTexture(picture);
+        around->setScale(1.6f);
+        inverted->addChild(around, 0, "around");
+        root->addChild(inverted, 0, "inverted");
+        // A picture for each way of sampling: unscaled (copied), enlarged twice, shrunk, turned,
+        // nearest texel, and a gradient (colours across triangles).
+        const struct {
+            const char* name;
+            float scale, rotation;
+            Vec2 at;
+        } kinds[] = {{"copied", 1, 0, Vec2(20, 100)},
+                     {"doubled", 2, 0, Vec2(120, 140)},
+                     {"shrunk", 0.3f, 0, Vec2(190, 90)},
+                     {"turned", 1.4f, 33, Vec2(80, 60)},
+                     {"nearest", 1.7f, 0, Vec2(170, 150)}};
+        for (const auto& k : kinds) {
+            Sprite* s =
+                Sprite::createWithTexture(std::string(k.name) == "nearest" ? nearest.get() : picture.get());
+            s->setScale(k.scale);
+            s->setRotation(k.rotation);
+            s->setPosition(k.at);
+            root->addChild(s, 0, k.name);
+        }
+        ui::Layout* gradient = ui::Layout::create();
+        gradient->setContentSize(Size(90, 50));
+        gradient->setBackGroundColorType(ui::Layout::BackGroundColorType::GRADIENT);
+        gradient->setBackGroundColor(Color3B(250, 30, 30), Color3B(20, 40, 250));
+        gradient->setPosition(Vec2(100, 5));
+        root->addChild(gradient, 0, "gradient");
+        RenderTexture* canvas = RenderTexture::create(48, 40);
+        canvas->setPosition(60, 150);
+        canvas->clear(0.2f, 0.9f, 0.4f, 1.0f);
+        root->addChild(canvas, 0, "canvas");
+        Label* label = Label::createWithTTF("Hi", std::string(SPLASH_FONT_DIR) + "/DejaVuSans.ttf", 20);
+        if (label) {
+            label->setPosition(170, 30);
+            root->addChild(label, 0, "label");
+        }
+        scene = runInNewScene(root);
+    }
+    Node* node(const std::string& name) { return scene->findDescendant(name); }
+};
+
+// Design points are frame pixels here.
+class Redraw : public Stage {
+protected:
+    Redraw() : Stage(true, Size(211, 173)) {
+        director()->getView()->setDesignResolutionSize(211, 173, ResolutionPolicy::ShowAll);
+    }
+    static Director* director() { return Director::getInstance(); }
+};
+
+}  // namespace
+
+// Each change is made between two frames; both frames, and an unchanged one after, equal a full
+// redraw. A change of one place redraws only part of the screen (some columns of some rows);
+// nothing changed redraws nothing.
+TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
+    struct Case {
+        const char* name;
+        std::function<void(SmallScene&)> change;
+        bool someRowsOnly;  // and only some columns of them; false: the frame may be redrawn whole
+    };
+    const Case cases[] = {
+        {"move", [](SmallScene& s) { s.node("sprite2")->setPosition(100.5f, 20.25f); }, true},
+        {"scale and turn",
+         [](SmallScene& s) { s.node("sprite3")->setScale(1.3f), s.node("sprite3")->setRotation(80); }, true},
+        {"picture", [](SmallScene& s) { static_cast<Sprite*>(s.node("sprite1"))->setTexture(s.other); },
+         true},
+        {"colour", [](SmallScene& s) { s.node("sprite4")->setColor(Color3B(200, 40, 90)); }, true},
+        {"opacity", [](SmallScene& s) { s.node("veil")->setOpacity(30); }, true},
+        {"hidden", [](SmallScene& s) { s.node("sprite5")->setVisible(false); }, true},
+        {"added",
+         [](SmallScene& s) {
+             Sprite* n = Sprite::createWithTexture(s.disc);
+             n->setPosition(40, 120);
+             s.node("sprite0")->getParent()->addChild(n, 3);
+         },
+         true},
+        {"removed", [](SmallScene& s) { s.node("sprite0")->removeFromParent(); }, true},
+        {"z-order", [](SmallScene& s) { s.node("sprite1")->setLocalZOrder(5); }, true},
+        {"under a clip", [](SmallScene& s) { s.node("clipped1")->setPosition(-10, -20); }, true},
+        {"clip shape", [](SmallScene& s) { s.shape->setPosition(12, 7); }, true},
+        {"under an inverted clip", [](SmallScene& s) { s.node("around")->setPosition(6, -4); }, true},
+        {"clip hidden", [](SmallScene& s) { s.node("clip")->setVisible(false); }, false},
+        {"render texture painted",
+         [](SmallScene& s) {
+             auto* canvas = static_cast<RenderTexture*>(s.node("canvas"));
+             Sprite* brush = Sprite::createWithTexture(s.disc);
+             brush->setPosition(20, 18);
+             canvas->begin();
+             canvas->visitNode(brush);
+             canvas->end();
+         },
+         true},
+        {"label text",
+         [](SmallScene& s) {
+             if (auto* l = dynamic_cast<Label*>(s.node("label"))) l->setString("Hello");
+         },
+         true},
+        {"background", [](SmallScene& s) { s.node("back")->setPositionX(-3); }, false},
+        // A small picture moved over the middle of each kind of picture: only part of their spans
+        // is drawn again.
+        {"over the copied", [](SmallScene& s) { s.node("sprite0")->setPosition(23.5f, 97); }, true},
+        {"over the doubled", [](SmallScene& s) { s.node("sprite0")->setPosition(118, 139.3f); }, true},
+        {"over the shrunk", [](SmallScene& s) { s.node("sprite0")->setPosition(191, 88); }, true},
+        {"over the turned", [](SmallScene& s) { s.node("sprite0")->setPosition(83, 62); }, true},
+        {"over the nearest", [](SmallScene& s) { s.node("sprite0")->setPosition(168.2f, 151); }, true},
+        {"over the gradient", [](SmallScene& s) { s.node("sprite0")->setPosition(141, 27); }, true},
+        // (the boxes sharing rows are drawn as one, here over every column)
+        {"two apart on the same rows",
+         [](SmallScene& s) {
+             s.node("sprite0")->setPosition(15, 60);
+             s.node("sprite5")->setPosition(200, 58);
+         },
+         false},
+    };
+    for (int threads : {1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            SmallScene scene;
+            Renderer* renderer = director()->getRenderer();
+            ASSERT_NE(renderer, nullptr);
+            renderer->setThreadCount(threads);
+            EveryFrameCompared compared;
+            harness.step();
+            harness.step();
+            EXPECT_EQ(renderer->getRedrawnRows(), 0) << "nothing changed";
+            c.change(scene);
+            harness.step();
+            const int rows = renderer->getRedrawnRows();
+            EXPECT_GT(rows, 0);
+            if (c.someRowsOnly) {
+                EXPECT_LT(rows, 173);
+                EXPECT_LT(renderer->getRedrawnPixels(), int64_t(211) * rows);
+            }
+            harness.step();
+            EXPECT_EQ(compared.frames, 4);
+            EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+        }
+    }
+}
+
+// A picture moving every frame (as an action moves it): each frame redraws the rows of where it
+// was and where it is, and the rest of the screen keeps its pixels.
+TEST_F(Redraw, AMovingPictureRedrawsItsRowsEveryFrame) {
+    SmallScene scene;
+    Renderer* renderer = director()->getRenderer();
+    EveryFrameCompared compared;
+    harness.step();
+    scene.node("sprite2")->runAction(MoveBy::create(1.0f, Vec2(60, 45)));
+    for (int i = 0; i < 30; ++i) {
+        harness.step();
+        EXPECT_GT(renderer->getRedrawnRows(), 0);
+        EXPECT_LT(renderer->getRedrawnRows(), 173);
+    }
+    EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+}
+
+// Screenshots and read-backs are the whole frame, also after frames that drew only some rows.
+TEST_F(Redraw, AScreenshotIsTheWholeFrame) {
+    SmallScene scene;
+    harness.step();
+    scene.node("sprite2")->setPosition(120, 60);
+    harness.step();
+    RefPtr<Image> shot(harness.screenshot());
+    Renderer reference;
+    reference.setFullRedraw(true);
+    Director::drawFrame(reference, scene.scene, director()->getDesignToFrameTransform(), Size(211, 173));
+    RefPtr<Image> want(reference.captureFrame());
+    ASSERT_NE(shot.get(), nullptr);
+    ASSERT_NE(want.get(), nullptr);
+    EXPECT_EQ(std::memcmp(shot->getData(), want->getData(), std::size_t(211) * 173 * 4), 0);
+}
+
+// A page turn (the old scene moved and turned away every frame) compares frame by frame like
+// any change; once it has ended nothing is drawn until something changes again.
+TEST_F(Redraw, APageTurnGivesThePixelsOfAFullRedrawAndTheScreenAfterItComparesAgain) {
+    SmallScene first;
+    Renderer* renderer = director()->getRenderer();
+    renderer->setThreadCount(4);
+    EveryFrameCompared compared;
+    harness.step();
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(240, 200, 60, 255), 211, 173));
+    Sprite* mark = Sprite::createWithTexture(first.disc);
+    mark->setPosition(100, 80);
+    next->addChild(mark);
+    director()->replaceScene(TransitionPageTurn::create(0.5f, next, false));
+    for (int i = 0; i < 20; ++i) {
+        harness.step();
+        EXPECT_GT(renderer->getRedrawnRows(), 0);
+    }
+    harness.advance(0.6f);
+    harness.step();
+    EXPECT_EQ(renderer->getRedrawnRows(), 0);
+    mark->setPosition(110, 80);
+    harness.step();
+    EXPECT_GT(renderer->getRedrawnRows(), 0);
+    EXPECT_LT(renderer->getRedrawnRows(), 173);
+    EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+}
+
+// A grid effect draws its content into a target of its own during the frame: such a frame is
+// drawn whole, and the frames after the effect compare again.
+TEST_F(Redraw, AGridEffectIsDrawnWhole) {
+    SmallScene scene;
+    Renderer* renderer = director()->getRenderer();
+    NodeGrid* grid = NodeGrid::create();
+    Sprite* wavy = Sprite::createWithTexture(scene.picture);
+    wavy->setPosition(60, 60);
+    grid->addChild(wavy);
+    scene.scene->addChild(grid);
+    EveryFrameCompared compared;
+    harness.step();
+    grid->runAction(Liquid::create(0.5f, Size(4, 4), 2, 5.0f));
+    for (int i = 0; i < 10; ++i) {
+        harness.step();
+        EXPECT_EQ(renderer->getRedrawnRows(), 173);
+    }
+    grid->stopAllActions();
+    grid->setGrid(nullptr);
+    harness.step(2);
+    EXPECT_EQ(renderer->getRedrawnRows(), 0);
+    EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+}
+
+namespace {
+
+// The game launched headless (drawing every frame) at the loading screen.
+class RedrawGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestHost::install(std::string(SPLASH_RES_DIR) + "/../scenario-host");
+        harness = std::make_unique<Headless>(Size(640, 960), true, 7);
+        FileUtils::getInstance()->setDefaultResourceRootPath(SPLASH_RES_DIR);
+    }
+    void TearDown() override {
+        AppDelegate::clearStartScreen();
+        FoodData::setModuleName("Cookie");
+        harness.reset();
+        AudioEngine::reset();
+        HostServices::install(nullptr);
+    }
+    // Plays a script of scenarios/ from launch (or from `screen` of the development list) with
+    // every frame compared.
+    void playCompared(const std::string& script, int threads, const std::string& screen = "") {
+        if (!screen.empty()) {
+            ASSERT_TRUE(AppDelegate::setStartScreen(screen));
+        }
+        ASSERT_TRUE(game.applicationDidFinishLaunching());
+        FileUtils::getInstance()->setWritablePath(_writable.str() + "/");
+        Director::getInstance()->getRenderer()->setThreadCount(threads);
+        TempFolder shots;
+        EveryFrameCompared compared;
+        splash::PlayOptions options;
+        options.name = script;
+        options.screenshotDir = shots.str();
+        EXPECT_EQ(
+            splash::playScenario(readFile(std::string(SPLASH_SOURCE_DIR) + "/scenarios/" + script), options),
+            "");
+        EXPECT_GT(compared.frames, 300);
+        EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+        // Redrawing only what changed did happen.
+        EXPECT_GT(compared.partial + compared.unchanged, compared.frames / 4);
+    }
+
+    TempFolder _writable;
+    std::unique_ptr<Headless> harness;
+    AppDelegate game;
+};
+
+}  // namespace
+
+// From launch through the loading and home screens, the exit question, the food choice and the
+// ice cream picked, on four threads.
+TEST_F(RedrawGame, TheDemoScenarioDrawsEveryFrameAsAFullRedrawWould) { playCompared("demo.txt", 4); }
+
+// The whole ice cream recipe (painting with a fragment program, eating bites out of a render
+// texture, saving the photo), on four threads.
+TEST_F(RedrawGame, TheIcecreamScenarioDrawsEveryFrameAsAFullRedrawWould) { playCompared("icecream.txt", 4); }
+
+// A slushy (falling pieces, the blender), on one thread.
+TEST_F(RedrawGame, TheGrapeSlushyScenarioDrawsEveryFrameAsAFullRedrawWould) {
+    playCompared("slushy-grape.txt", 1);
+}
+
+// The food choice opened directly (as its script's options line opens it), on one thread.
+TEST_F(RedrawGame, TheChoiceScenarioDrawsEveryFrameAsAFullRedrawWould) {
+    FoodData::setModuleName("Icecream");
+    playCompared("choose.txt", 1, "ChooseLayer");
+}
