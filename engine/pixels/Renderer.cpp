@@ -884,10 +884,12 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
         if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
             uint32_t* row = d.scaled->pixels.data() + std::size_t(py) * W;
             if ((*span)[1] < 0) {
-                shadeSpan(sc, d, x0, py, count, row + x0, keep, anyDiscard);
+                // The cached row holds the whole span, whatever part of it this box draws.
+                shadeSpan(sc, d, x0, 0, full, py, full, row + x0, keep, anyDiscard);
+                if (anyDiscard && skip) std::memmove(keep, keep + skip, std::size_t(count));
                 *span = {x0, x1};
             }
-            src = row + x0;
+            src = row + x0 + skip;
         } else if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));

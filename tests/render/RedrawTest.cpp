@@ -359,7 +359,8 @@ namespace {
 class RedrawGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestHost::install(std::string(SPLASH_RES_DIR) + "/../scenario-host");
+        // The album lies where the scenarios' expect-file looks for it: beside the writable folder.
+        TestHost::install(_root.str() + "/data/splashmoor");
         harness = std::make_unique<Headless>(Size(640, 960), true, 7);
         FileUtils::getInstance()->setDefaultResourceRootPath(SPLASH_RES_DIR);
     }
@@ -377,7 +378,7 @@ protected:
             ASSERT_TRUE(AppDelegate::setStartScreen(screen));
         }
         ASSERT_TRUE(game.applicationDidFinishLaunching());
-        FileUtils::getInstance()->setWritablePath(_writable.str() + "/");
+        FileUtils::getInstance()->setWritablePath(_root.str() + "/writable/");
         Director::getInstance()->getRenderer()->setThreadCount(threads);
         TempFolder shots;
         EveryFrameCompared compared;
@@ -393,7 +394,7 @@ protected:
         EXPECT_GT(compared.partial + compared.unchanged, compared.frames / 4);
     }
 
-    TempFolder _writable;
+    TempFolder _root;
     std::unique_ptr<Headless> harness;
     AppDelegate game;
 };
