@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/Log.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutPass.h"
 #include "layout/LayoutReader.h"
@@ -151,6 +152,11 @@ void StudioLayer::changeNode(const std::string& name, const std::string& picture
         if (Sprite* sprite = Sprite::create(picture)) frame = sprite->getSpriteFrame();
     } else {
         frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(picture);
+        // Neither a file nor an atlas frame: told once, the node keeps the picture it has.
+        static std::unordered_set<std::string> told;
+        if (!frame && told.insert(picture).second)
+            log("StudioLayer: %s: no picture \"%s\" (the node keeps its own)", _fileName.c_str(),
+                picture.c_str());
     }
     if (frame) changeNode(name, frame);
 }

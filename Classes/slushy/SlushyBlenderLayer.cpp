@@ -39,9 +39,8 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-Sprite* picture(const std::string& file) {
-    return FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
-}
+// Null when the picture is missing (the picture loader tells it once).
+Sprite* picture(const std::string& file) { return Sprite::create(file); }
 
 // Gives a piece its body; the node's turn at that moment stays its look.
 void giveBody(Node* piece, PhysicsBody* body, int category, int collision, int group) {

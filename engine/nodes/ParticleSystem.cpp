@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <new>
+#include <set>
+#include <string>
 
 #include "core/Log.h"
 #include "pixels/Image.h"
@@ -79,6 +83,17 @@ T* makeSystem() {
     return system;
 }
 
+// Effects are made again and again from the same definition: each fault is told once.
+__attribute__((format(printf, 1, 2))) void logOnce(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    static std::set<std::string> told;
+    if (told.insert(line).second) log("%s", line);
+}
+
 }  // namespace
 
 // ---- creation -------------------------------------------------------------------------------
@@ -132,11 +147,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     PlistValue root;
     std::string error;
     if (plistFile.empty()) {
-        log("particles: no definition file given");
+        logOnce("particles: no definition file given");
         return false;
     }
     if (!plist::parseFile(plistFile, root, &error)) {
-        log("particles: %s: %s", plistFile.c_str(), error.empty() ? "cannot be read" : error.c_str());
+        logOnce("particles: %s: %s", plistFile.c_str(), error.empty() ? "cannot be read" : error.c_str());
         return false;
     }
     const std::string full = render_detail::resolvePath(plistFile);
@@ -150,11 +165,11 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     _active = false;
     setTotalParticles(0);
     if (!d.isDict()) {
-        log("particles: %s: not a particle definition (no dictionary)", name.c_str());
+        logOnce("particles: %s: not a particle definition (no dictionary)", name.c_str());
         return false;
     }
     if (!d.has("maxParticles")) {
-        log("particles: %s: not a particle definition (no maxParticles)", name.c_str());
+        logOnce("particles: %s: not a particle definition (no maxParticles)", name.c_str());
         return false;
     }
     auto num = [&](const char* key, float fallback = 0.0f) {
@@ -170,8 +185,8 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
 
     float maxParticles = num("maxParticles");
     if (maxParticles > float(kMaxParticlesLimit)) {
-        log("particles: %s: maxParticles %g is too many, using %d", name.c_str(), double(maxParticles),
-            kMaxParticlesLimit);
+        logOnce("particles: %s: maxParticles %g is too many, using %d", name.c_str(), double(maxParticles),
+                kMaxParticlesLimit);
         maxParticles = float(kMaxParticlesLimit);
     }
     const int total = std::max(0, int(maxParticles));
@@ -285,14 +300,14 @@ void ParticleSystem::loadTexture(const PlistValue& d, const std::string& folder,
                 }
             }
             if (fault) {
-                log("particles: %s: %s", name.c_str(), fault);
+                logOnce("particles: %s: %s", name.c_str(), fault);
                 reported = true;
             }
         }
     }
     if (!texture && !reported) {
-        log("particles: %s: texture %s not found", name.c_str(),
-            file.empty() ? "(none named)" : file.c_str());
+        logOnce("particles: %s: texture %s not found", name.c_str(),
+                file.empty() ? "(none named)" : file.c_str());
     }
     setTexture(texture);
 }

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/Headless.h"
-#include "pixels/Image.h"
 #include "nodes/ParticleSystem.h"
+#include "pixels/Image.h"
 #include "pixels/Plist.h"
 #include "pixels/TextureCache.h"
-#include "stage/Director.h"
+#include "platform/Headless.h"
 #include "scene/Scene.h"
+#include "stage/Director.h"
 #include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/PlistText.h"
@@ -394,14 +394,21 @@ TEST_F(ParticleTest, BadDefinitionsGiveAnEmptyInactiveSystemAndOneLogLine) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST_F(ParticleTest, MissingTextureIsLoggedOnceAndTheSystemStillRuns) {
+TEST_F(ParticleTest, MissingTextureOrFileIsLoggedOnceHoweverOftenAndTheSystemStillRuns) {
     auto def = steadyDefinition();
     def["textureFileName"] = "nowhere.png";
     LogCapture log;
-    ParticleSystem* ps = ParticleSystem::create(writeDefinition(def));
+    const std::string file = writeDefinition(def);
+    ParticleSystem* ps = ParticleSystem::create(file);
     EXPECT_EQ(ps->getTexture(), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
+    // Effects are made again and again from one definition (a pour, a celebration): once it is.
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_NE(ParticleSystem::create(file), nullptr);
+        EXPECT_NE(ParticleSystem::create(dir.file("nowhere.plist")), nullptr);
+    }
+    ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("nowhere.png"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("nowhere.plist"), std::string::npos);
     scene->addChild(ps);
     harness.advance(0.5f);
     EXPECT_GT(ps->getParticleCount(), 0);

@@ -160,11 +160,15 @@ set_tests_properties(monkey_keep_going_plays_every_input PROPERTIES TIMEOUT 300 
 
 # Content faults that once crashed the game: the scenario, played with one file removed, must
 # play to its end (its steps that need the file fail, exit code 1) without a crash.
-#   splash_plays_without(NAME FILE SCRIPT)
+#   splash_plays_without(NAME FILE SCRIPT [TOLD])  TOLD: a text its log lines must hold
 function(splash_plays_without name file script)
+  set(told "played to its end")
+  if(ARGC GREATER 3)
+    set(told "${ARGV3}")
+  endif()
   set(dir ${CMAKE_BINARY_DIR}/without/${name})
   add_test(NAME ${name}
-    COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && cp -r '${SPLASH_RES_DIR}' '${dir}/res' && rm '${dir}/res/${file}' && \"$0\" \"$@\" 2>'${dir}/err'; code=$?; tail -n 3 '${dir}/err'; test $code -le 1 && grep -q ': played to its end: ' '${dir}/err'"
+    COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && cp -r '${SPLASH_RES_DIR}' '${dir}/res' && rm '${dir}/res/${file}' && \"$0\" \"$@\" 2>'${dir}/err'; code=$?; tail -n 3 '${dir}/err'; test $code -le 1 && grep -q ': played to its end: ' '${dir}/err' && grep -qF '${told}' '${dir}/err'"
       ${CMAKE_COMMAND} -E env SPLASH_HEADLESS=1 XDG_DATA_HOME=${dir}/data XDG_PICTURES_DIR=${dir}/data/splashmoor
         XDG_CONFIG_HOME=${dir}/config $<TARGET_FILE:splashmoor> --headless --seed 7 --writable ${dir}/writable
         --res ${dir}/res --keep-going --scenario ${CMAKE_SOURCE_DIR}/scenarios/${script})
@@ -172,3 +176,6 @@ function(splash_plays_without name file script)
 endfunction()
 # The cone decoration's boxes were asked for with no box list.
 splash_plays_without(icecream_plays_without_its_decoration_layout Icecream/DecorationLayer.csb icecream.txt)
+# The blender's cup mask went missing without a word (the blending never ends).
+splash_plays_without(slushy_blender_without_its_cup_mask_says_so Slushy/PNG/5/blender_cup_mask.png
+  slushy-cola.txt "blender_cup_mask.png")

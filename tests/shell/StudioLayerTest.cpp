@@ -5,6 +5,7 @@
 #include "ShellStage.h"
 #include "common/StudioLayer.h"
 #include "layout/ActionTimeline.h"
+#include "support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Scale9Sprite.h"
@@ -287,7 +288,12 @@ TEST_F(Studio, ChangeNodeSwapsPicturesOfEachKind) {
     auto* pic = layer->getNodeByName<Sprite*>("pic");
     auto pathOf = [](Sprite* s) { return s->getTexture() ? s->getTexture()->getPath() : std::string(); };
     const std::string before = pathOf(pic);
-    layer->changeNode("pic", "shell/no_such_picture.png");
+    {
+        testkit::LogCapture logs;
+        layer->changeNode("pic", "shell/no_such_picture.png");
+        layer->changeNode("pic", "shell/no_such_picture.png");
+        EXPECT_EQ(logs.count("shell/no_such_picture.png"), 1);  // told once, not silently
+    }
     EXPECT_EQ(pathOf(pic), before);
     layer->changeNode("pic", "shell/pic2.png");
     EXPECT_NE(pathOf(pic).find("shell/pic2.png"), std::string::npos);
