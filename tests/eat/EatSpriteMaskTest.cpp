@@ -1,6 +1,7 @@
-// The eating picture keeps its bites as a mask picture between frames: every frame it draws must
-// be the very pixels of the bites drawn one by one as the clipping nodes' stencils, frame after
-// frame while bites come, when it moves, and on several drawing threads at a scaled frame size.
+// The eating picture keeps its bites as a mask picture and its clipped food as pictures between
+// frames: every frame it draws must be the very pixels of the bites drawn one by one as the
+// clipping nodes' stencils over the food, frame after frame while bites come, when it moves or
+// changes colour, and on several drawing threads at a scaled frame size.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -39,6 +40,7 @@ struct PlainEat {
     Node* root = nullptr;
     Node* bites = nullptr;
     Node* rims = nullptr;
+    Sprite* food = nullptr;
 };
 
 PlainEat makePlain(Texture2D* food) {
@@ -64,6 +66,7 @@ PlainEat makePlain(Texture2D* food) {
     dark->setColor(Color3B(204, 204, 204));
     front->addChild(shown);
     back->addChild(dark);
+    p.food = shown;
     return p;
 }
 
@@ -141,6 +144,9 @@ TEST_P(EatSpriteMask, FramesAreThoseOfTheBitesDrawnAsStencils) {
         expectSame("moved");
         addBite(Vec2(190.0f, 350.0f));
         expectSame("a bite after moving");
+        shown->setColor(Color3B(250, 200, 120));
+        plain.food->setColor(Color3B(250, 200, 120));
+        expectSame("food recoloured");
         eat->getBiteLayer()->getChildren().front()->setVisible(false);
         plain.bites->getChildren().front()->setVisible(false);
         expectSame("a bite hidden again");
