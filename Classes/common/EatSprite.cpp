@@ -31,6 +31,15 @@ struct BiteKey {
     }
 };
 
+// Frame-sized pictures are made at most one a frame: each is megabytes to clear at tablet sizes.
+bool mayMakeFramePicture() {
+    static unsigned lastFrame = ~0u;
+    const unsigned frame = Director::getInstance()->getTotalFrames();
+    if (frame == lastFrame) return false;
+    lastFrame = frame;
+    return true;
+}
+
 // The stencil layer of a clipping node: the bite pictures. Drawing each of them into the stencil
 // every frame costs more the more is eaten, so once the layer is drawn twice in a row with the
 // same transform into a target of the same size, the union of the pixels its bites count in is
@@ -142,13 +151,15 @@ private:
     bool rebuildMask(Renderer& renderer, int w, int h, const AffineTransform& toWorld,
                      const std::vector<BiteKey>& keys) {
         if (!_mask || _mask->getWidth() != w || _mask->getHeight() != h) {
+            if (!mayMakeFramePicture()) return false;
             if (_mask) _mask->release();
-            _mask = RenderTarget::create(w, h);
+            _mask = RenderTarget::create(w, h);  // made clear
             if (!_mask) return false;
             _mask->retain();
+        } else if (_anyBox) {
+            // Only the bites' box was drawn in; the stencil is back to 0 after each drawing.
+            _mask->clearRows(Color4F(0, 0, 0, 0), _box[1], _box[3]);
         }
-        _mask->clear(0, 0, 0, 0);
-        _mask->clearStencil(0);
         _maskToWorld = toWorld;
         _drawn.clear();
         _anyBox = false;
@@ -250,8 +261,10 @@ namespace {
 // The full-size target pictures are drawn in before their box is kept (shared).
 RenderTarget* scratchTarget(int w, int h) {
     static RefPtr<RenderTarget> scratch;
-    if (!scratch || scratch->getWidth() != w || scratch->getHeight() != h)
+    if (!scratch || scratch->getWidth() != w || scratch->getHeight() != h) {
+        if (!mayMakeFramePicture()) return nullptr;
         scratch = RenderTarget::create(w, h);
+    }
     return scratch.get();
 }
 
@@ -488,6 +501,7 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
 
     const int w = target->getWidth(), h = target->getHeight();
     std::size_t used = 0;
+    int built = 0;
     for (Node* child : _children) {
         auto* clip = static_cast<ClippingNode*>(child);
         if (!clip->isVisible()) continue;
@@ -515,7 +529,28 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
             const RenderTarget* mask = bitten ? bites->getMask() : nullptr;
             const unsigned rebuilds = bitten ? bites->getRebuilds() : 0,
                            version = bitten ? bites->getVersion() : 0;
-            if (!have.sameAs(want) || have.maskRebuilds != rebuilds || !bitten) {
+            const bool stale = !have.sameAs(want) || have.maskRebuilds != rebuilds || !bitten;
+            RenderTarget* scratch = stale && built == 0 ? scratchTarget(w, h) : nullptr;
+            // Drawn as the clipping node would, through the mask.
+            auto throughMask = [&] {
+                if (renderer.beginClipStencil(kAlphaThreshold, true)) {
+                    if (bitten) bites->drawMask(renderer);
+                    renderer.beginClipContent();
+                    food->visit(renderer, clipToWorld);
+                    renderer.endClip();
+                } else {
+                    food->visit(renderer, clipToWorld);
+                }
+            };
+            if (stale && !scratch) {
+                // One picture is made a frame (and none while a frame-sized one was made); the
+                // others show through the mask meanwhile.
+                have = Picture();
+                throughMask();
+                continue;
+            }
+            if (stale) {
+                ++built;
                 // Drawn again from the start: alone on clear pixels, then the bites cleared.
                 want.maskRebuilds = rebuilds;
                 want.maskVersion = version;
@@ -526,8 +561,6 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
                             std::clamp(int(std::ceil(r.getMaxY())) + 1, 0, h)};
                 const int bw = want.box[2] - want.box[0], bh = want.box[3] - want.box[1];
                 if (bw > 0 && bh > 0) {
-                    RenderTarget* scratch = scratchTarget(w, h);
-                    if (!scratch) return false;
                     scratch->clearRows(Color4F(0, 0, 0, 0), want.box[1], want.box[3]);
                     renderer.pushTarget(scratch);
                     food->visit(renderer, clipToWorld);
@@ -536,7 +569,11 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
                         want.pixels = have.pixels;
                     else
                         want.pixels = RenderTarget::create(bw, bh);
-                    if (!want.pixels) return false;
+                    if (!want.pixels) {
+                        have = Picture();
+                        throughMask();
+                        continue;
+                    }
                     for (int y = 0; y < bh; ++y)
                         std::memcpy(want.pixels->row(y), scratch->row(want.box[1] + y) + want.box[0],
                                     std::size_t(bw) * 4);

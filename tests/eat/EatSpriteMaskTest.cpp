@@ -125,10 +125,11 @@ TEST_P(EatSpriteMask, FramesAreThoseOfTheBitesDrawnAsStencils) {
             RefPtr<Image> image(harness.screenshot());
             return std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen());
         };
-        // Two frames after each change: the first one after it, and one drawn from the mask.
+        // Three frames after each change: the first one after it, one partly drawn through the mask,
+        // and one drawn from the kept pictures.
         auto expectSame = [&](const std::string& when) {
             const std::vector<uint8_t> want = shot(false);
-            for (int frame = 0; frame < 2; ++frame)
+            for (int frame = 0; frame < 3; ++frame)
                 EXPECT_TRUE(shot(true) == want) << when << ", frame " << frame;
         };
 
