@@ -258,9 +258,8 @@ struct EatSprite::Picture {
 
 namespace {
 
-// The full-size target pictures are drawn in before their box is kept (shared).
-RenderTarget* scratchTarget(int w, int h) {
-    static RefPtr<RenderTarget> scratch;
+// The frame-sized target pictures are drawn in before their box is kept.
+RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, int w, int h) {
     if (!scratch || scratch->getWidth() != w || scratch->getHeight() != h) {
         if (!mayMakeFramePicture()) return nullptr;
         scratch = RenderTarget::create(w, h);
@@ -530,7 +529,7 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
             const unsigned rebuilds = bitten ? bites->getRebuilds() : 0,
                            version = bitten ? bites->getVersion() : 0;
             const bool stale = !have.sameAs(want) || have.maskRebuilds != rebuilds || !bitten;
-            RenderTarget* scratch = stale && built == 0 ? scratchTarget(w, h) : nullptr;
+            RenderTarget* scratch = stale && built == 0 ? scratchTarget(_scratch, w, h) : nullptr;
             // Drawn as the clipping node would, through the mask.
             auto throughMask = [&] {
                 if (renderer.beginClipStencil(kAlphaThreshold, true)) {

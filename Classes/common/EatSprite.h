@@ -91,8 +91,9 @@ private:
     engine::EventListenerTouchOneByOne* _listener = nullptr;  // retained
     uint64_t _fullCount = 0;
     uint64_t _currentCount = 0;
-    engine::ClippingNode* _frontClip = nullptr;  // child, z-order 3
-    engine::ClippingNode* _backClip = nullptr;   // child, z-order 2
-    engine::RenderTexture* _canvas = nullptr;    // retained between measurements
-    std::vector<Picture> _pictures;              // the food pictures as last drawn, in drawing order
+    engine::ClippingNode* _frontClip = nullptr;     // child, z-order 3
+    engine::ClippingNode* _backClip = nullptr;      // child, z-order 2
+    engine::RenderTexture* _canvas = nullptr;       // retained between measurements
+    engine::RefPtr<engine::RenderTarget> _scratch;  // frame-sized, where the kept pictures are drawn
+    std::vector<Picture> _pictures;                 // the food pictures as last drawn, in drawing order
 };
