@@ -49,6 +49,11 @@ public:
 
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    // Draws each food picture from its kept clipped picture once its bites' masks are up to
+    // date for this drawing (the very pixels of the clipping nodes), else as the nodes draw.
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
+
+    struct Picture;
 
     // Content the screen may replace before the first bite.
     std::string eatPath = "eat.png";            // the bite picture
@@ -72,6 +77,8 @@ public:
     uint64_t countFoodPixels();
 
 private:
+    // The drawing from the kept pictures; false (nothing drawn) when it cannot be used now.
+    bool drawPictures(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld);
     void scheduleCheck();
     // A picture of the bite, or null (a missing picture is reported once).
     engine::Sprite* makeBitePicture() const;
@@ -84,7 +91,9 @@ private:
     engine::EventListenerTouchOneByOne* _listener = nullptr;  // retained
     uint64_t _fullCount = 0;
     uint64_t _currentCount = 0;
-    engine::ClippingNode* _frontClip = nullptr;  // child, z-order 3
-    engine::ClippingNode* _backClip = nullptr;   // child, z-order 2
-    engine::RenderTexture* _canvas = nullptr;    // retained between measurements
+    engine::ClippingNode* _frontClip = nullptr;     // child, z-order 3
+    engine::ClippingNode* _backClip = nullptr;      // child, z-order 2
+    engine::RenderTexture* _canvas = nullptr;       // retained between measurements
+    engine::RefPtr<engine::RenderTarget> _scratch;  // frame-sized, where the kept pictures are drawn
+    std::vector<Picture> _pictures;                 // the food pictures as last drawn, in drawing order
 };

@@ -10,6 +10,7 @@
 
 #include "common/BaseMakeLayer.h"
 #include "common/DynObject.h"
+#include "cookie/CookieFoodData.h"
 
 class CookieAddIngredients : public BaseMakeLayer {
     DYN_DECLARE_CLASS(CookieAddIngredients)
@@ -20,6 +21,9 @@ public:
 
     static CookieAddIngredients* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override {
+        return {CookieFoodData::getIngredientsCount() != 0 ? "Cookie/MixLayer2.csb" : "Cookie/MixLayer.csb"};
+    }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

@@ -20,6 +20,7 @@ public:
 
     static CookieBakeLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Cookie/DecorationLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget* widget) override;
 

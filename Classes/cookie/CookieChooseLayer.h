@@ -23,6 +23,7 @@ public:
 
     static CookieChooseLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Cookie/AddIngredients.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

@@ -21,6 +21,7 @@ public:
 
     static CookieCutStep* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Cookie/BakeLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget*) override {}
 

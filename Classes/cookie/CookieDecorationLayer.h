@@ -27,6 +27,7 @@ public:
 
     static CookieDecorationLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Cookie/EatLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
 
     std::vector<std::string> getIconPath(const std::string& category) override;

@@ -14,6 +14,7 @@
 #include "common/InertiaComponent.h"
 #include "common/MoveHideShade.h"
 #include "common/PercentChangeComponent.h"
+#include "cookie/CookieFoodData.h"
 
 class MixPoint;
 
@@ -34,6 +35,10 @@ public:
 
     static CookieMixLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override {
+        return {CookieFoodData::getIngredientsCount() != 0 ? "Cookie/rollStep.csb"
+                                                           : "Cookie/AddIngredients2.csb"};
+    }
     void onEnterTransitionDidFinish() override;
 
     // One speed report of the inertia tracker while the spoon moves.

@@ -22,6 +22,7 @@ public:
 
     static CookieRollStep* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Cookie/CutStep.csb"}; }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget*) override {}
 

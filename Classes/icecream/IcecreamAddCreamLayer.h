@@ -27,6 +27,7 @@ public:
 
     static IcecreamAddCreamLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Icecream/DecorationLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void touchEnd(engine::ui::Widget*) override {}

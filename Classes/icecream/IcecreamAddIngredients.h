@@ -26,6 +26,7 @@ public:
     static std::vector<std::string> ingredientsFor(const std::string& flavor);
 
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Icecream/MachineLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

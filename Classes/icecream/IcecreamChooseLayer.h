@@ -22,6 +22,7 @@ public:
     static engine::Scene* createScene();
 
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Icecream/AddIngredients.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

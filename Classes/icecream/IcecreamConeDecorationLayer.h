@@ -31,6 +31,7 @@ public:
 
     static IcecreamConeDecorationLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Icecream/EatLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
 
     void touchEnd(engine::ui::Widget* widget) override;

@@ -28,6 +28,7 @@ public:
     static engine::Scene* createScene();
 
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Icecream/AddCreamLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

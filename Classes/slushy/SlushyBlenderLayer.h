@@ -39,6 +39,7 @@ public:
     SlushyBlenderLayer();
     ~SlushyBlenderLayer() override;
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/FallLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

@@ -22,6 +22,9 @@ public:
     static engine::Scene* createScene();
 
     bool init() override;
+    std::vector<std::string> nextLayouts() const override {
+        return {"Slushy/OpenLidLayer.csb", "Slushy/ChooseFruit.csb", "Slushy/MakeIce.csb"};
+    }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

@@ -25,6 +25,7 @@ public:
 
     static SlushyCutFruitLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/MakeIce.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void touchEnd(engine::ui::Widget* widget) override {}

@@ -26,6 +26,7 @@ public:
 
     static SlushyDecorationLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/EatLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
 
     void touchEnd(engine::ui::Widget* widget) override;

@@ -24,6 +24,7 @@ public:
 
     static SlushyFallLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/DecorationLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void startFall(LQComponent* component, OperateListner* listener) override;
     void fallEnd(LQComponent* component, OperateListner* listener) override;

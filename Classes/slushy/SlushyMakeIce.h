@@ -51,6 +51,7 @@ public:
 
     static SlushyMakeIce* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/BlenderLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
 
     void roteEnd(LQComponent* component, OperateListner* listener);

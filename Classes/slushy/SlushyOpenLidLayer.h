@@ -20,6 +20,7 @@ public:
 
     static SlushyOpenLidLayer* create();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/MakeIce.csb"}; }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget* widget) override {}
 

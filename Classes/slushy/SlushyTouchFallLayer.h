@@ -23,6 +23,7 @@ public:
     static SlushyTouchFallLayer* create();
     static std::string layoutPath();
     bool init() override;
+    std::vector<std::string> nextLayouts() const override { return {"Slushy/MakeIce.csb"}; }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget* widget) override {}
 

@@ -173,10 +173,16 @@ void ScreenTest::useOwnWritableFolder(const std::string& prefix) {
 }
 
 void ScreenTest::expectNothingLeftBehind(const std::function<void()>& cycle) {
+    // Screens decode the next screens' pictures in the background: the count waits for that
+    // and leaves out what no one took.
+    auto settled = [] {
+        TextureCache::getInstance()->removeUnusedTextures();
+        return engine::Ref::liveCount();
+    };
     cycle();
-    const std::size_t live = engine::Ref::liveCount();
+    const std::size_t live = settled();
     cycle();
-    EXPECT_EQ(engine::Ref::liveCount(), live) << "objects left behind by the second run";
+    EXPECT_EQ(settled(), live) << "objects left behind by the second run";
 }
 
 }  // namespace testkit
