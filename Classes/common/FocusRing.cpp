@@ -106,9 +106,8 @@ void fitRing(Scene* scene, Node* ring, Node* target) {
     const bool round = isRoundish(box);
     const int shape = round ? kRoundRing : kStretchedRing;
     if (auto* sprite = dynamic_cast<Sprite*>(ring); sprite && ring->getTag() != shape) {
-        // (a missing round picture leaves the stretched one: the ring is still seen)
-        const char* picture = round ? FocusRing::kRoundRingPicture : FocusRing::kRingPicture;
-        if (FileUtils::getInstance()->isFileExist(picture)) sprite->setTexture(picture);
+        // (a missing round picture is told once and leaves the stretched one: the ring is still seen)
+        sprite->setTexture(round ? FocusRing::kRoundRingPicture : FocusRing::kRingPicture);
         ring->setTag(shape);
     }
     const Size size = ring->getContentSize();

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "common/TellOnce.h"
 #include "core/Log.h"
 #include "layout/AudioComponent.h"
 #include "layout/LayoutPass.h"
@@ -153,10 +154,9 @@ void StudioLayer::changeNode(const std::string& name, const std::string& picture
     } else {
         frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(picture);
         // Neither a file nor an atlas frame: told once, the node keeps the picture it has.
-        static std::unordered_set<std::string> told;
-        if (!frame && told.insert(picture).second)
-            log("StudioLayer: %s: no picture \"%s\" (the node keeps its own)", _fileName.c_str(),
-                picture.c_str());
+        if (!frame)
+            tellOnce(picture, "StudioLayer: %s: no picture \"%s\" (the node keeps its own)",
+                     _fileName.c_str(), picture.c_str());
     }
     if (frame) changeNode(name, frame);
 }

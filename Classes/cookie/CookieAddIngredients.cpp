@@ -40,9 +40,8 @@ ActionInterval* pictures(const char* pattern, int first, int last, float delay) 
 }
 
 void setPicture(Node* node, const std::string& path) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        if (FileUtils::getInstance()->isFileExist(path)) sprite->setTexture(path);
-    }
+    // A missing picture is told once and the node keeps the one it shows.
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setTexture(path);
 }
 
 // The first node of that name below `root`, depth first.

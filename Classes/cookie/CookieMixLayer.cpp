@@ -62,8 +62,8 @@ bool CookieMixLayer::init() {
     pictures.push_back(CookieFoodData::getMixDrop());
     pictures.push_back(CookieFoodData::getMixsplatter());
     for (const std::string& path : pictures)
-        if (FileUtils::getInstance()->isFileExist(path))
-            _pictures.emplace_back(TextureCache::getInstance()->addImage(path));
+        if (Texture2D* texture = TextureCache::getInstance()->addImage(path))  // else told once
+            _pictures.emplace_back(texture);
     return true;
 }
 

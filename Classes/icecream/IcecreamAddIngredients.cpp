@@ -34,8 +34,8 @@ void showPicture(Node* node, const std::string& path) {
     auto* sprite = dynamic_cast<Sprite*>(node);
     if (!sprite) return;
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(path);
-    if (!frame && FileUtils::getInstance()->isFileExist(path))
-        if (Sprite* file = Sprite::create(path)) frame = file->getSpriteFrame();
+    if (!frame)
+        if (Sprite* file = Sprite::create(path)) frame = file->getSpriteFrame();  // else told once
     if (frame) sprite->setSpriteFrame(frame);
 }
 }  // namespace

@@ -220,14 +220,13 @@ void SlushyBlenderLayer::showColor(const std::string& colour) {
         return;
     }
     if (auto* look = dynamic_cast<Sprite*>(bottle->getChildByName("noshade"))) {
-        const std::string file = "Slushy/PNG/4/" + colour + ".png";
-        if (FileUtils::getInstance()->isFileExist(file)) look->setTexture(file);
+        look->setTexture("Slushy/PNG/4/" + colour + ".png");  // a missing one is told, the look stays
         look->setOpacity(255);
     }
     if (auto* drops = dynamic_cast<ParticleSystem*>(bottle->getChildByName("particle"))) {
-        const std::string file = "Slushy/PNG/4/coloring_" + colour + "1.png";
-        if (FileUtils::getInstance()->isFileExist(file))
-            drops->setTexture(TextureCache::getInstance()->addImage(file));
+        if (Texture2D* texture =
+                TextureCache::getInstance()->addImage("Slushy/PNG/4/coloring_" + colour + "1.png"))
+            drops->setTexture(texture);
     }
     bottle->setRotation(0);
     bottle->setVisible(true);

@@ -69,9 +69,8 @@ void drawOnlyInside(Sprite* sprite, const Rect& box) {
 
 SlushyFallLayer* SlushyFallLayer::create() { return createPooled<SlushyFallLayer>(); }
 
-Sprite* SlushyFallLayer::picture(const std::string& file) const {
-    return FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
-}
+// Null when the picture is missing (the picture loader tells it once).
+Sprite* SlushyFallLayer::picture(const std::string& file) const { return Sprite::create(file); }
 
 bool SlushyFallLayer::init() {
     if (!BaseMakeLayer::init()) return false;
@@ -130,8 +129,7 @@ void SlushyFallLayer::startFall(LQComponent* component, OperateListner* listener
     const std::vector<std::string> stream = SlushyFoodData::getFallPath();
     if (auto* fall = dynamic_cast<Sprite*>(node("fallSprite"))) {
         Animation* frames = Animation::create();
-        for (const std::string& file : stream)
-            if (FileUtils::getInstance()->isFileExist(file)) frames->addSpriteFrameWithFile(file);
+        for (const std::string& file : stream) frames->addSpriteFrameWithFile(file);  // a missing one is told
         frames->setDelayPerUnit(0.15f);
         if (!frames->getFrames().empty()) {
             fall->setTexture(stream[0]);

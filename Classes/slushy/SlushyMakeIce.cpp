@@ -120,15 +120,14 @@ Node* SlushyMakeIce::node(const std::string& name) const {
     return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
 }
 
-Sprite* SlushyMakeIce::picture(const std::string& file) const {
-    return FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
-}
+// Null when the picture is missing (the picture loader tells it once).
+Sprite* SlushyMakeIce::picture(const std::string& file) const { return Sprite::create(file); }
 
 bool SlushyMakeIce::init() {
     if (!BaseStepLayer::init()) return false;
     if (!createStudioLayer(kLayout)) return false;
-    if (FileUtils::getInstance()->isFileExist(kOvenSheet))
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kOvenSheet);
+    // A missing sheet is told once; the freezer then opens without its cold inside.
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kOvenSheet);
     _currentWater = nullptr;
     _jug = node("water");
 
@@ -457,10 +456,7 @@ void SlushyMakeIce::touchEnd(ui::Widget* widget) {
     Node* inOven = node("mouldInOven");
     if (!inOven) return;
     Animation* frames = Animation::create();
-    for (int i = 0; i < 3; ++i) {
-        const std::string file = numbered(kMouldPicture, i);
-        if (FileUtils::getInstance()->isFileExist(file)) frames->addSpriteFrameWithFile(file);
-    }
+    for (int i = 0; i < 3; ++i) frames->addSpriteFrameWithFile(numbered(kMouldPicture, i));
     frames->setDelayPerUnit(kMouldFrameTime);
     // Without pictures the freezing still lasts its time.
     FiniteTimeAction* freeze = frames->getFrames().empty()

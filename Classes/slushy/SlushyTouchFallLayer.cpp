@@ -5,6 +5,7 @@
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
 #include "common/StudioLayer.h"
+#include "common/TellOnce.h"
 #include "common/TouchNodeComponent.h"
 #include "common/TramaHelper.h"
 #include "slushy/SlushyFoodData.h"
@@ -31,8 +32,8 @@ bool SlushyTouchFallLayer::init() {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(layoutPath());
     if (!BaseStepLayer::init()) return false;
     if (full.empty() || !FileUtils::getInstance()->isFileExist(full)) {
-        log("SlushyTouchFallLayer: no layout \"%s\" for the flavour \"%s\"", layoutPath().c_str(),
-            SlushyFoodData::getFlavor().c_str());
+        tellOnce(layoutPath(), "SlushyTouchFallLayer: no layout \"%s\" for the flavour \"%s\"",
+                 layoutPath().c_str(), SlushyFoodData::getFlavor().c_str());
         return false;
     }
     if (!createStudioLayer(layoutPath())) return false;

@@ -2,6 +2,7 @@
 #include "pixels/SpriteFrameCache.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/Log.h"
@@ -15,6 +16,16 @@ namespace engine {
 
 namespace {
 SpriteFrameCache* g_frameCache = nullptr;
+
+const char kInMemory[] = "(memory)";
+
+// An atlas file that cannot be loaded is told once per path and fault: screens ask for the same
+// atlas each time they open, and one line says all there is to say. (Atlas text handed over in
+// memory is told each time.)
+void tellOnce(const std::string& line, const std::string& source = std::string()) {
+    static std::set<std::string> told;
+    if (source == kInMemory || told.insert(line).second) log("%s", line.c_str());
+}
 
 std::string withExtension(const std::string& path, const std::string& ext) {
     auto slash = path.find_last_of('/');
@@ -84,7 +95,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     PlistValue root;
     std::string error;
     if (!plist::parseFile(plistPath, root, &error)) {
-        log("SpriteFrameCache: cannot load \"%s\": %s", plistPath.c_str(), error.c_str());
+        tellOnce("SpriteFrameCache: cannot load \"" + plistPath + "\": " + error);
         return false;
     }
     std::string full = render_detail::resolvePath(plistPath);
@@ -100,8 +111,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
             texturePath = textureName;
     }
     if (render_detail::resolvePath(texturePath).empty()) {
-        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(),
-            texturePath.c_str());
+        tellOnce("SpriteFrameCache: atlas \"" + plistPath + "\": texture \"" + texturePath + "\" not found");
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
@@ -114,8 +124,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
     if (_loadedFiles.count(plistPath)) return true;
     if (render_detail::resolvePath(textureFile).empty()) {
-        log("SpriteFrameCache: atlas \"%s\": texture \"%s\" not found", plistPath.c_str(),
-            textureFile.c_str());
+        tellOnce("SpriteFrameCache: atlas \"" + plistPath + "\": texture \"" + textureFile + "\" not found");
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
@@ -132,7 +141,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, Tex
     PlistValue root;
     std::string error;
     if (!plist::parseFile(plistPath, root, &error)) {
-        log("SpriteFrameCache: cannot load \"%s\": %s", plistPath.c_str(), error.c_str());
+        tellOnce("SpriteFrameCache: cannot load \"" + plistPath + "\": " + error);
         return false;
     }
     if (!addFramesFromValue(&root, texture, plistPath)) return false;
@@ -151,7 +160,7 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& content
         log("SpriteFrameCache: cannot read atlas content: %s", error.c_str());
         return false;
     }
-    return addFramesFromValue(&root, texture, "(memory)");
+    return addFramesFromValue(&root, texture, kInMemory);
 }
 
 bool SpriteFrameCache::addFramesFromValue(const void* rootPtr, Texture2D* texture,
@@ -159,12 +168,13 @@ bool SpriteFrameCache::addFramesFromValue(const void* rootPtr, Texture2D* textur
     const PlistValue& root = *static_cast<const PlistValue*>(rootPtr);
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) {
-        log("SpriteFrameCache: \"%s\" has no \"frames\" dictionary", source.c_str());
+        tellOnce("SpriteFrameCache: \"" + source + "\" has no \"frames\" dictionary", source);
         return false;
     }
     int format = root["metadata"].has("format") ? root["metadata"]["format"].asInt(-1) : -1;
     if (format > 3) {
-        log("SpriteFrameCache: \"%s\" uses unsupported format %d", source.c_str(), format);
+        tellOnce("SpriteFrameCache: \"" + source + "\" uses unsupported format " + std::to_string(format),
+                 source);
         return false;
     }
     int bad = 0;

@@ -21,8 +21,9 @@ public:
 
     // Loads every frame of the atlas definition; its texture is "metadata/textureFileName"
     // (or "realTextureFileName") beside the definition file, else the definition's name with
-    // ".png". Loading the same file twice does nothing. False and one log line on a missing or
-    // malformed file or texture; frames of a bad entry are skipped (one log line in total).
+    // ".png". Loading the same file twice does nothing. False on a missing or malformed file or
+    // texture, told in one log line once per path and fault; frames of a bad entry are skipped
+    // (one log line in total).
     bool addSpriteFramesWithFile(const std::string& plist);
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);

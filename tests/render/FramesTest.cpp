@@ -7,8 +7,8 @@
 #include "actions/Actions.h"
 #include "core/Ref.h"
 #include "nodes/Animation.h"
-#include "pixels/Plist.h"
 #include "nodes/Sprite.h"
+#include "pixels/Plist.h"
 #include "pixels/SpriteFrame.h"
 #include "pixels/SpriteFrameCache.h"
 #include "pixels/TextureCache.h"
@@ -224,6 +224,8 @@ TEST(FrameCache, BadAtlasFilesFailWithOneLogLine) {
         std::remove(path.c_str());
         if (!c.content.empty()) writeFile(path, c.content);
         LogCapture logs;
+        // Asked for twice (a screen opened again): told once.
+        EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path), c.ok);
         EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path), c.ok);
         EXPECT_EQ(logs.lines.size(), 1u);
         if (!logs.lines.empty()) {

@@ -7,6 +7,7 @@
 #include "ShellStage.h"
 #include "common/BaseStepLayer.h"
 #include "common/SoundPlayer.h"
+#include "support/LogCapture.h"
 #include "ui/Widget.h"
 
 using namespace engine;
@@ -153,6 +154,7 @@ TEST_F(Step, HighResolutionOverlaysOnlyOnLargeFrames) {
     };
     for (const Case& c : cases) {
         start(c.frame);
+        LogCapture logs;
         ProbeStep* screen = enter(c.layout);
         Node* bg = screen->getStudioLayer()->getNodeByName("bg");
         auto* overlay = dynamic_cast<Sprite*>(bg->getChildByName("bg_h"));
@@ -160,6 +162,8 @@ TEST_F(Step, HighResolutionOverlaysOnlyOnLargeFrames) {
             << c.frame.width << " x " << c.frame.height << " " << c.layout;
         if (!overlay) {
             EXPECT_TRUE(bg->getChildren().empty());
+            // The overlay is optional: a background without one is no fault to tell.
+            EXPECT_EQ(logs.count("_h."), 0) << c.layout;
             continue;
         }
         EXPECT_FLOAT_EQ(overlay->getScale(), 0.5f);

@@ -8,6 +8,7 @@
 #include "common/MyScollView.h"
 #include "slushy/SlushyDecorationLayer.h"
 #include "slushy/SlushyFoodData.h"
+#include "support/LogCapture.h"
 #include "support/Pictures.h"
 #include "support/ScreenTest.h"
 #include "ui/CheckBox.h"
@@ -165,8 +166,10 @@ TEST_F(SlushyDecorationTest, StrawAndPatternAreSinglePlacesKeptInTheDataWithThei
 }
 
 TEST_F(SlushyDecorationTest, AStrawWithoutItsOwnPlaceFileStandsWhereStrawZeroDoes) {
+    testkit::LogCapture logs;
     EXPECT_EQ(SlushyDecorationLayer::strawPosFile(3), "Slushy/strawPos/3.csb");
     EXPECT_EQ(SlushyDecorationLayer::strawPosFile(40), "Slushy/strawPos/0.csb");
+    EXPECT_TRUE(logs.lines.empty()) << "a straw's own place file is optional: " << logs.lines[0];
 }
 
 TEST_F(SlushyDecorationTest, TheShakerScattersSprinklesAndItsNoDecorationIconTakesOnlyThemOff) {
