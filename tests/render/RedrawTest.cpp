@@ -20,6 +20,7 @@
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
 #include "stage/Director.h"
+#include "support/GameTest.h"
 #include "support/Pictures.h"
 #include "support/Stage.h"
 #include "support/TempFolder.h"
@@ -356,21 +357,12 @@ TEST_F(Redraw, AGridEffectIsDrawnWhole) {
 namespace {
 
 // The game launched headless (drawing every frame) at the loading screen.
-class RedrawGame : public ::testing::Test {
+class RedrawGame : public testkit::GameTest {
 protected:
-    void SetUp() override {
-        // The album lies where the scenarios' expect-file looks for it: beside the writable folder.
-        TestHost::install(_root.str() + "/data/splashmoor");
-        harness = std::make_unique<Headless>(Size(640, 960), true, 7);
-        FileUtils::getInstance()->setDefaultResourceRootPath(SPLASH_RES_DIR);
-    }
-    void TearDown() override {
-        AppDelegate::clearStartScreen();
-        FoodData::setModuleName("Cookie");
-        harness.reset();
-        AudioEngine::reset();
-        HostServices::install(nullptr);
-    }
+    RedrawGame() : GameTest(true, 7) {}
+    // The album lies where the scenarios' expect-file looks for it: beside the writable folder.
+    std::string hostStorage() const override { return _root.str() + "/data/splashmoor"; }
+
     // Plays a script of scenarios/ from launch (or from `screen` of the development list) with
     // every frame compared.
     void playCompared(const std::string& script, int threads, const std::string& screen = "") {
@@ -395,8 +387,6 @@ protected:
     }
 
     TempFolder _root;
-    std::unique_ptr<Headless> harness;
-    AppDelegate game;
 };
 
 }  // namespace

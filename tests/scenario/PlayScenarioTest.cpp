@@ -12,6 +12,7 @@
 #include "ScenarioRunner.h"
 #include "Trace.h"
 #include "engine.h"
+#include "support/GameTest.h"
 #include "support/TestHost.h"
 
 using namespace engine;
@@ -19,20 +20,10 @@ using splash::playScenario;
 
 namespace {
 
-class Game : public ::testing::Test {
+class Game : public testkit::GameTest {
 protected:
-    void SetUp() override {
-        TestHost::install(std::string(SPLASH_RES_DIR) + "/../scenario-host");
-        harness = std::make_unique<Headless>(Size(640, 960), false, 5);
-        FileUtils::getInstance()->setDefaultResourceRootPath(SPLASH_RES_DIR);
-    }
-    void TearDown() override {
-        AppDelegate::clearStartScreen();
-        FoodData::setModuleName("Cookie");
-        harness.reset();
-        AudioEngine::reset();
-        HostServices::install(nullptr);
-    }
+    Game() : GameTest(false, 5) {}
+
     // Launches the game at a screen of the development list ("" = the loading screen).
     void launch(const std::string& screen = "") {
         if (!screen.empty()) {
@@ -40,9 +31,6 @@ protected:
         }
         ASSERT_TRUE(game.applicationDidFinishLaunching());
     }
-
-    std::unique_ptr<Headless> harness;
-    AppDelegate game;
 };
 
 TEST_F(Game, AFewLinesPlayInlineFromTheHomeScreenToTheFoodChoice) {
