@@ -1026,13 +1026,32 @@ struct Renderer::Recording {
     // Records a command for the current target (a screen command is also noted for comparing).
     void add(const Command& c, Damage* damage);
 
+    // The commands waiting for the bands of one target pushed during the frame, and the textures
+    // and programs they draw (retained until drawn).
+    struct Queue {
+        std::vector<Command> commands;
+        std::vector<Ref*> retained;
+    };
+
     WorkerPool pool;
-    std::vector<Command> commands;
-    // The bands of each target pushed during the frame (the screen first); kept between frames
-    // for their scratch rows.
+    // Per target pushed during the frame (the screen first): its waiting commands, and its bands
+    // (kept between frames for their scratch rows). A target pushed on top gets its own queue, so
+    // the targets below keep theirs waiting unless the new one shows in them.
+    std::vector<Queue> queues;
     std::vector<std::vector<Band>> levels;
     std::size_t depth = 0;
-    std::vector<Ref*> retained;  // textures and programs of recorded draws
+    // True when a waiting command of a level below `below` draws `texture`.
+    bool drawsBelow(const Texture2D* texture, std::size_t below) const {
+        for (std::size_t i = 0; i < below && i < queues.size(); ++i)
+            for (const Ref* r : queues[i].retained)
+                if (r == texture) return true;
+        return false;
+    }
+    bool anyWaiting() const {
+        for (std::size_t i = 0; i < depth && i < queues.size(); ++i)
+            if (!queues[i].commands.empty()) return true;
+        return false;
+    }
 };
 
 // The screen's commands of this frame and of the last one, compared at the end of the frame to
@@ -1224,7 +1243,7 @@ bool Renderer::Damage::compare(int width, int height) {
 }
 
 void Renderer::Recording::add(const Command& c, Damage* damage) {
-    commands.push_back(c);
+    queues[depth - 1].commands.push_back(c);
     if (depth == 1 && damage) damage->note(c);
 }
 
@@ -1300,6 +1319,7 @@ bool Renderer::recording() const {
 void Renderer::openBands(RenderTarget* target) {
     Recording& rec = *_rec;
     if (rec.depth == rec.levels.size()) rec.levels.emplace_back();
+    if (rec.queues.size() < rec.levels.size()) rec.queues.resize(rec.levels.size());
     std::vector<Recording::Band>& bands = rec.levels[rec.depth++];
     // Twice as many bands as threads, so a busy band does not leave the others waiting (one
     // thread draws the target in one band).
@@ -1381,12 +1401,19 @@ void Renderer::endFrame() {
 }
 
 void Renderer::flush() {
-    if (!_rec || _rec->commands.empty()) return;
+    if (!_rec) return;
+    // From the bottom: a target pushed later may show one below as it was then.
+    for (std::size_t level = 0; level < _rec->depth && level < _rec->queues.size(); ++level)
+        flushLevel(level);
+}
+
+void Renderer::flushLevel(std::size_t level) {
     Recording& rec = *_rec;
-    // Commands are only ever pending for the top target: pushing and popping flush first.
-    std::vector<Recording::Band>& bands = rec.levels[rec.depth - 1];
+    Recording::Queue& queue = rec.queues[level];
+    if (queue.commands.empty()) return;
+    std::vector<Recording::Band>& bands = rec.levels[level];
     bool draw = true;
-    if (_inFrame && rec.depth == 1 && _damage) {
+    if (_inFrame && level == 0 && _damage) {
         Damage& damage = *_damage;
         if (!_closingScreen || damage.whole) {
             // Drawn before the frame is complete (the screen may be read now, or shown in
@@ -1425,16 +1452,16 @@ void Renderer::flush() {
         }
     }
     if (draw) {
-        rec.pool.run(int(bands.size()), [&rec, &bands](int i) {
+        rec.pool.run(int(bands.size()), [&rec, &bands, &queue](int i) {
             Recording::Band& b = bands[std::size_t(i)];
             b.pixels = 0;
-            for (const auto& c : rec.commands) rec.replay(b, c);
+            for (const auto& c : queue.commands) rec.replay(b, c);
         });
         for (const auto& b : bands) _stats.pixels += b.pixels;
     }
-    rec.commands.clear();
-    for (Ref* r : rec.retained) r->release();
-    rec.retained.clear();
+    queue.commands.clear();
+    for (Ref* r : queue.retained) r->release();
+    queue.retained.clear();
     if (draw) bands.front().state.target->getTexture()->touch();
 }
 
@@ -1448,7 +1475,13 @@ const Renderer::TargetState* Renderer::top() const { return _stack.empty() ? nul
 
 void Renderer::pushTarget(RenderTarget* target) {
     if (!target) return;
-    flush();  // the recorded draws may show the target about to change
+    // The waiting draws are drawn first when they show the target about to change (or draw
+    // into it themselves, as a target open below).
+    if (_rec && _inFrame && _rec->anyWaiting()) {
+        bool open = false;
+        for (std::size_t i = _frameDepth; i < _stack.size(); ++i) open = open || _stack[i].target == target;
+        if (open || _rec->drawsBelow(target->getTexture(), _rec->depth)) flush();
+    }
     if (gRecordingFrame && gRecordingFrame != this) gRecordingFrame->flush();
     target->retain();
     TargetState s;
@@ -1463,7 +1496,10 @@ void Renderer::popTarget() {
     while (_stack.back().clipDepth > 0) endClip();
     // Popping the screen ends its frame: the one flush that may draw only the boxes that changed.
     _closingScreen = _inFrame && _stack.size() == _frameDepth + 1 && _stack.back().target == _screen;
-    flush();
+    if (_rec && _inFrame && _rec->depth > 0 && _stack.size() > _frameDepth)
+        flushLevel(_rec->depth - 1);  // the targets below keep theirs waiting
+    else
+        flush();
     _closingScreen = false;
     if (_rec && _inFrame && _rec->depth > 0 && _stack.size() > _frameDepth) --_rec->depth;
     TargetState& s = _stack.back();
@@ -1471,6 +1507,15 @@ void Renderer::popTarget() {
     t->getTexture()->touch();
     _stack.pop_back();
     t->release();
+}
+
+void Renderer::settleSource(const Texture2D* texture) {
+    if (!texture || !recording()) return;
+    for (std::size_t level = 0; level + 1 < _rec->depth; ++level) {
+        if (_stack[_frameDepth + level].target->getTexture() != texture) continue;
+        for (std::size_t below = 0; below <= level; ++below) flushLevel(below);
+        return;
+    }
 }
 
 RenderTarget* Renderer::getTarget() const { return _stack.empty() ? nullptr : _stack.back().target; }
@@ -1631,13 +1676,13 @@ void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
         if (!r) return;
         Ref* m = const_cast<Ref*>(r);
         m->retain();
-        _rec->retained.push_back(m);
+        _rec->queues[_rec->depth - 1].retained.push_back(m);
     };
     keep(d.texture);
     keep(d.program);
     _rec->add(c, _damage.get());
     // A program's uniforms may change before the frame ends: its draw goes now.
-    if (d.program) flush();
+    if (d.program) flushLevel(_rec->depth - 1);
 }
 
 namespace {
@@ -1674,6 +1719,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
     float det = m.a * m.d - m.b * m.c;
     if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) return;
     RasterAccess d;
+    settleSource(params.texture);
     if (!setupCommon(d, params, s->target, s->stencil)) return;
     if (!s->regions.empty()) d.stencilBox = &s->regions.back();
     ++_stats.draws;
@@ -1780,6 +1826,7 @@ void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* verts, 
         float det = (B.x - A.x) * (C.y - A.y) - (C.x - A.x) * (B.y - A.y);
         if (!(std::fabs(det) > 1e-9f) || !std::isfinite(det)) continue;
         RasterAccess d;
+        settleSource(params.texture);
         if (!setupCommon(d, params, s->target, s->stencil)) return;
         if (!s->regions.empty()) d.stencilBox = &s->regions.back();
         ++_stats.draws;

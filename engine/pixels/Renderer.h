@@ -6,15 +6,16 @@
 // the shape. Draws are immediate (when a draw call returns, its pixels are in the target), except
 // during a frame: there the draws on each target are recorded and replayed over horizontal bands
 // of rows (by a small pool of workers with more than one thread) when the target is popped, when
-// another target is pushed, or on flush(); the pixels are the same on any number of threads.
+// a target they show (or draw into) is pushed, before a draw that shows their target, or on
+// flush(); the pixels are the same on any number of threads.
 //
 // The screen is redrawn only where the frame differs from the last one: its draws are compared,
 // draw by draw, with the last frame's; the box of each draw found in only one of the two frames
 // (boxes sharing rows joined) is cleared and drawn again, by every draw of the frame that reaches
 // it, each pixel as a whole draw gives it; the other pixels are kept, and are what a full redraw
-// would give. A frame that cannot be compared (the first, a new frame size, drawing into another
-// target or reading the screen in the middle of it, a fragment program on the screen) is drawn
-// whole.
+// would give. A frame that cannot be compared (the first, a new frame size, drawing in the middle
+// of it into a target its draws show, or showing or reading the screen then, a fragment program
+// on the screen) is drawn whole; drawing into other targets leaves it comparable.
 #pragma once
 
 #include <array>
@@ -185,6 +186,11 @@ private:
     static void closeClip(TargetState& s, bool pixels);
     // A prepared draw: drawn now, or recorded for the bands.
     void submit(RasterAccess& d, const Vec2* poly, int corners);
+    // Draws the waiting commands of the target pushed `level` deep in the frame (0: the screen).
+    void flushLevel(std::size_t level);
+    // Before a draw from `texture`: the waiting draws of a target below that shows in it are
+    // drawn first.
+    void settleSource(const Texture2D* texture);
     // Bands for a target pushed during a recorded frame.
     void openBands(RenderTarget* target);
     // True while draws on the current target are recorded for the bands.

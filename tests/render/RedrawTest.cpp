@@ -332,7 +332,9 @@ TEST_F(Redraw, APageTurnGivesThePixelsOfAFullRedrawAndTheScreenAfterItComparesAg
 
 // A grid effect draws its content into a target of its own during the frame: such a frame is
 // drawn whole, and the frames after the effect compare again.
-TEST_F(Redraw, AGridEffectIsDrawnWhole) {
+// The grid draws its content into a capture of its own in the middle of the frame: the screen's
+// draws keep waiting meanwhile, and only the rows of the moving mesh are drawn again.
+TEST_F(Redraw, AGridEffectRedrawsOnlyItsRows) {
     SmallScene scene;
     Renderer* renderer = director()->getRenderer();
     NodeGrid* grid = NodeGrid::create();
@@ -345,13 +347,86 @@ TEST_F(Redraw, AGridEffectIsDrawnWhole) {
     grid->runAction(Liquid::create(0.5f, Size(4, 4), 2, 5.0f));
     for (int i = 0; i < 10; ++i) {
         harness.step();
-        EXPECT_EQ(renderer->getRedrawnRows(), 173);
+        EXPECT_EQ(renderer->getRedrawnRows(), 32);  // the picture's 30 rows and a row of margin each way
     }
     grid->stopAllActions();
     grid->setGrid(nullptr);
     harness.step(2);
     EXPECT_EQ(renderer->getRedrawnRows(), 0);
     EXPECT_EQ(compared.different, 0) << "first at frame " << compared.firstDifferent;
+}
+
+// A frame that draws into another target in its middle, by its own renderer: the screen's draws
+// recorded before wait (and the frame still redraws only what changed) unless they show that
+// target, or the target's drawing shows the screen; each frame gives the pixels of a full redraw.
+TEST(RedrawTargets, ATargetDrawnInTheMiddleOfTheFrameKeepsTheScreenComparable) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), uint8_t(x % 9 ? 255 : 70));
+    });
+    picture->release();
+    RefPtr<Texture2D> disc = makeTexture(16, 16, testkit::disc(7, Color4B(30, 200, 90, 255)));
+    disc->release();
+    enum class Shows { NOTHING, TARGET_BEFORE, SCREEN_IN_TARGET };
+    struct Case {
+        const char* name;
+        Shows shows;
+        bool partial;  // frames after the first redraw less than the whole screen
+    };
+    const Case cases[] = {
+        {"a target not shown", Shows::NOTHING, true},
+        {"the target shown before it changes", Shows::TARGET_BEFORE, false},
+        {"the screen shown in the target", Shows::SCREEN_IN_TARGET, false},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            RefPtr<RenderTarget> canvas = RenderTarget::create(24, 20), shadow = RenderTarget::create(24, 20);
+            // The reference draws at once, outside any frame, into a screen of its own.
+            RefPtr<RenderTarget> screen = RenderTarget::create(96, 80);
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            auto draw = [&](Renderer& r, RenderTarget* onScreen, RenderTarget* target, int frame) {
+                DrawParams back, show, spot;
+                back.texture = picture;
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{2.4f, 0, 0, 2.7f, 0, 0});
+                show.texture = target->getTexture();
+                if (c.shows == Shows::TARGET_BEFORE)
+                    r.drawQuad(show, Rect(0, 0, 24, 20), AffineTransform{1, 0, 0, 1, 3, 4});
+                // A spot that moves each frame, in a clip, then the target drawn in.
+                spot.texture = disc;
+                r.beginClipStencil(1.0f, true);
+                r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, 40, 40});
+                r.beginClipContent();
+                r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{2, 0, 0, 2, 30.0f + 3 * frame, 35});
+                r.pushTarget(target);
+                r.clear(Color4F(0.1f * frame, 0, 1, 1));
+                if (c.shows == Shows::SCREEN_IN_TARGET) {
+                    DrawParams seen;
+                    seen.texture = onScreen->getTexture();
+                    r.drawQuad(seen, Rect(20, 20, 24, 20), AffineTransform::IDENTITY);
+                }
+                r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, float(frame), 2});
+                r.popTarget();
+                r.endClip();
+                r.drawQuad(show, Rect(0, 0, 24, 20), AffineTransform{1.5f, 0, 0, 1.5f, 60, 48});
+            };
+            int partialFrames = 0;
+            for (int frame = 0; frame < 4; ++frame) {
+                ASSERT_TRUE(renderer.beginFrame(Size(96, 80)));
+                draw(renderer, renderer.getScreenTarget(), canvas.get(), frame);
+                renderer.endFrame();
+                screen->clear(0, 0, 0, 1);
+                screen->clearStencil(0);
+                reference.pushTarget(screen);
+                draw(reference, screen.get(), shadow.get(), frame);
+                reference.popTarget();
+                EXPECT_TRUE(samePixels(renderer.getScreenTarget(), screen.get())) << "frame " << frame;
+                EXPECT_TRUE(samePixels(canvas.get(), shadow.get())) << "frame " << frame;
+                if (frame > 0 && renderer.getRedrawnPixels() < 96 * 80) ++partialFrames;
+            }
+            EXPECT_EQ(partialFrames, c.partial ? 3 : 0);
+        }
+    }
 }
 
 namespace {
