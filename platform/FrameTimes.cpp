@@ -18,7 +18,13 @@ void FrameTimes::add(const std::string& screen, double wallSeconds, double cpuSe
     it->cpu.push_back(cpuSeconds);
 }
 
-void FrameTimes::frame(const std::string& screen, bool switching, double wallSeconds, double cpuSeconds) {
+void FrameTimes::frame(const std::string& screen, bool switching, double wallSeconds, double cpuSeconds,
+                       unsigned draws, int redrawnRows) {
+    ++_frames;
+    if (_log) {
+        std::fprintf(_log, "%lu %s %s %.3f %.3f %u %d\n", _frames, screen.c_str(), switching ? "switch" : "-",
+                     wallSeconds * 1e3, cpuSeconds * 1e3, draws, redrawnRows);
+    }
     if (switching) {
         if (_switchFrames.empty()) _switchFrom = screen;
         _switchFrames.emplace_back(wallSeconds, cpuSeconds);

@@ -43,6 +43,7 @@ void usage(std::FILE* out) {
         "  --data KEY=VALUE  set a value of a recipe's data class first (repeatable)\n"
         "  --scenario FILE   play a scenario script headless in virtual time (see README)\n"
         "  --frame-times     with --scenario: draw every frame and print each screen's frame times\n"
+        "  --frame-log FILE  with --frame-times: also write every frame to FILE, a line each\n"
         "  --trace FILE      write one line per event (scene, sound, music, saved, host, dialog)\n"
         "  --shots DIR       folder for the scenario's screenshots (default: the trace's folder)\n"
         "  --keep-going      a failed scenario line (or go-home step) is told and play goes on (exit 1)\n"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     int rounds = 1;
     bool mute = false;
     bool frameTimes = false;
+    std::string frameLogPath;
     bool resGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -138,6 +140,13 @@ int main(int argc, char** argv) {
             mute = true;
         } else if (arg == "--frame-times") {
             frameTimes = true;
+        } else if (arg == "--frame-log") {
+            if (!value || !*value) {
+                std::fprintf(stderr, "splashmoor: --frame-log needs a file\n");
+                return 2;
+            }
+            frameLogPath = value;
+            ++i;
         } else if (arg == "--fullscreen") {
             splash::windowStart().fullscreen = true;
         } else if (arg == "--window") {
@@ -315,8 +324,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!frameLogPath.empty() && !frameTimes) {
+        std::fprintf(stderr, "splashmoor: --frame-log needs --frame-times\n");
+        return 2;
+    }
     if (frameTimes && scenarioPath.empty()) {
         std::fprintf(stderr, "splashmoor: --frame-times needs --scenario FILE\n");
+        return 2;
+    }
+    std::FILE* frameLog = nullptr;
+    if (!frameLogPath.empty() && !(frameLog = std::fopen(frameLogPath.c_str(), "w"))) {
+        std::fprintf(stderr, "splashmoor: --frame-log %s: cannot write it (%s)\n", frameLogPath.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     // A recorded session replays exactly only with a fixed seed: pick one when none was given.
@@ -371,11 +390,17 @@ int main(int argc, char** argv) {
         runnerOptions.rounds = rounds;
         splash::FrameTimes times;
         if (frameTimes) runnerOptions.frameTimes = &times;
+        if (frameLog) times.setLog(frameLog);
         code = splash::runScenarioHeadless(app, options, script, trace, runnerOptions);
         if (frameTimes) {
             std::printf("frame times of %s at %gx%g, %d drawing threads\n%s", scenarioPath.c_str(),
                         options.frame.width, options.frame.height, engine::Renderer::getDefaultThreadCount(),
                         times.table().c_str());
+        }
+        if (frameLog && std::fclose(frameLog) != 0 && code == 0) {
+            std::fprintf(stderr, "splashmoor: --frame-log %s: %s\n", frameLogPath.c_str(),
+                         std::strerror(errno));
+            code = 1;
         }
     } else {
         code = engine::runDesktop(app, options);

@@ -63,6 +63,10 @@ add_test(NAME scenario_data_option_refuses_a_value_the_class_does_not_take
 add_test(NAME scenario_frame_times_prints_a_row_per_screen
   COMMAND sh -c "\"$0\" \"$@\" > '${CMAKE_BINARY_DIR}/scenario-frame-times.txt' && grep -q '^HomeLayer  *[0-9]' '${CMAKE_BINARY_DIR}/scenario-frame-times.txt' && grep -q '^LoadingLayer > HomeLayer  *[0-9]' '${CMAKE_BINARY_DIR}/scenario-frame-times.txt'"
     ${SCENARIO_RUN} --frame-times --threads 2 --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
+# --frame-log: a line per frame, numbered from 1, naming the screen and whether it was switching.
+add_test(NAME scenario_frame_log_writes_a_line_per_frame
+  COMMAND sh -c "\"$0\" \"$@\" >/dev/null && grep -q '^1 LoadingLayer - [0-9.]* [0-9.]* [0-9]* [0-9]*$' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt' && grep -q '^[0-9]* LoadingLayer switch ' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt'"
+    ${SCENARIO_RUN} --frame-times --frame-log ${CMAKE_BINARY_DIR}/scenario-frame-log.txt --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
 
 # Command lines and runs that must not pass quietly: each ends with exactly one line on stderr
 # matching the pattern and the exit code given.
@@ -77,6 +81,8 @@ function(splash_refusal name code pattern)
 endfunction()
 splash_refusal(frame_times_needs_a_scenario 2 "splashmoor: --frame-times needs --scenario FILE"
   --frame-times --frames 2)
+splash_refusal(frame_log_needs_frame_times 2 "splashmoor: --frame-log needs --frame-times"
+  --frame-log ${CMAKE_BINARY_DIR}/scenario-frame-log.txt --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
 splash_refusal(scenario_refuses_a_folder 1 ".*/scenario: a folder, not a scenario file"
   --scenario ${SCENARIO_FIXTURES})
 splash_refusal(res_refuses_a_missing_folder 2 "splashmoor: --res /no/such/content: cannot open it (No such file or directory)"
