@@ -318,7 +318,7 @@ void ScenarioRunner::timedFrame() {
     // A switch runs from the frame that asks for a transition (the next screen is built then)
     // through the frame that makes another scene the running one.
     const bool switching = director->isInTransition() || director->getRunningScene() != running;
-    const engine::Renderer* renderer = engine::Renderer::getShared();
+    const engine::Renderer* renderer = director->getRenderer();
     _options.frameTimes->frame(screen, switching, wall, cpu, renderer ? renderer->getStats().draws : 0,
                                renderer ? renderer->getRedrawnRows() : 0);
 }
