@@ -1306,6 +1306,16 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
     switch (c.kind) {
         case Command::Kind::DRAW: {
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
+            if (b.x0 > 0 || b.x1 < t->getWidth()) {
+                // A box of the screen drawn again: draws left or right of it are passed over
+                // (with the pixel of margin their boxes take for damage).
+                float lo = c.poly[0].x, hi = c.poly[0].x;
+                for (int i = 1; i < c.corners; ++i) {
+                    lo = std::min(lo, c.poly[i].x);
+                    hi = std::max(hi, c.poly[i].x);
+                }
+                if (std::ceil(hi) + 1 <= float(b.x0) || std::floor(lo) - 1 >= float(b.x1)) return;
+            }
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
             RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
