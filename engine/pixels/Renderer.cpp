@@ -1121,7 +1121,7 @@ struct Renderer::Damage {
     bool compare(int width, int height);
     // Turns the changed boxes in `boxes` (inside the screen) into boxes none overlapping
     // another that cover them closely.
-    void cover();
+    void cover(int width, int height);
 };
 
 void Renderer::Damage::note(const Recording::Command& c) {
@@ -1235,7 +1235,7 @@ bool Renderer::Damage::compare(int width, int height) {
         if (b[0] < b[2] && b[1] < b[3]) boxes[n++] = b;
     }
     boxes.resize(n);
-    cover();
+    cover(width, height);
     return true;
 }
 
@@ -1245,8 +1245,20 @@ bool Renderer::Damage::compare(int width, int height) {
 // columns apart are joined: the pixels between cost less to draw than another box, as each box
 // drawn goes through all the frame's commands); a span equal to one of the slice above carries
 // its box on downwards, any other starts a box.
-void Renderer::Damage::cover() {
+void Renderer::Damage::cover(int width, int height) {
     constexpr int kJoin = 16;
+    // Thousands of changed draws are first widened to a grid of kGrid pixels, so that their boxes
+    // share edges and repeat: the slices stay few and cutting them stays cheap.
+    constexpr std::size_t kMany = 1024;
+    constexpr int kGrid = 32;
+    if (boxes.size() > kMany) {
+        for (auto& b : boxes)
+            b = {b[0] / kGrid * kGrid, b[1] / kGrid * kGrid,
+                 std::min(width, (b[2] + kGrid - 1) / kGrid * kGrid),
+                 std::min(height, (b[3] + kGrid - 1) / kGrid * kGrid)};
+        std::sort(boxes.begin(), boxes.end());
+        boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
+    }
     rows = 0;
     edges.clear();
     for (const auto& b : boxes) {

@@ -451,6 +451,8 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
         {"a grid", 16, [](int i) { return Vec2(12.0f + 48 * (i % 4), 12.0f + 40 * (i / 4)); }},
         {"along one row", 5, [](int i) { return Vec2(5.0f + 45 * i, 70); }},
         {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 150 * i, i ? 145.0f : 5.0f); }},
+        // (so many that their places are first widened to a coarse grid)
+        {"very many", 1200, [](int i) { return Vec2(2.0f + 5 * (i % 40), 3.0f + 5 * (i / 40)); }},
     };
     for (const Case& c : cases) {
         for (int threads : {1, 4}) {
