@@ -1242,11 +1242,11 @@ bool Renderer::Damage::compare(int width, int height) {
 // Small changes spread over the screen (a burst of particles) redraw little more than their own
 // boxes, not the whole rows between them. The rows are cut where a box starts or ends; over each
 // slice of rows the columns of the boxes reaching it become spans (spans fewer than kJoin
-// columns apart are joined: the pixels between cost less to draw than another box, as each box
-// drawn goes through all the frame's commands); a span equal to one of the slice above carries
-// its box on downwards, any other starts a box.
+// columns apart are joined: every draw reaching a box starts again on each of its rows, which
+// costs about what a few dozen pixels more of each draw cost); a span equal to one of the slice
+// above carries its box on downwards, any other starts a box.
 void Renderer::Damage::cover(int width, int height) {
-    constexpr int kJoin = 16;
+    constexpr int kJoin = 64;
     // Thousands of changed draws are first widened to a grid of kGrid pixels, so that their boxes
     // share edges and repeat: the slices stay few and cutting them stays cheap.
     constexpr std::size_t kMany = 1024;

@@ -432,7 +432,8 @@ TEST(RedrawTargets, ATargetDrawnInTheMiddleOfTheFrameKeepsTheScreenComparable) {
 // Small pictures changing all over the screen (as a burst of sparks) redraw little more than
 // their own places: not the rows between them, nor the columns between them on the rows they
 // share, also when their rows overlap one by one down the screen; each frame gives the pixels of
-// a full redraw.
+// a full redraw. (The sparks lie well apart: the few columns between close ones may be drawn
+// with them.)
 TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) {
     RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
         return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
@@ -446,11 +447,11 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
         std::function<Vec2(int)> at;  // of each spark in the first frame
     };
     const Case cases[] = {
-        {"a staircase (each one's rows overlap the next one's)", 6,
-         [](int i) { return Vec2(8.0f + 34 * i, 10.0f + 5 * i); }},
-        {"a grid", 16, [](int i) { return Vec2(12.0f + 48 * (i % 4), 12.0f + 40 * (i / 4)); }},
-        {"along one row", 5, [](int i) { return Vec2(5.0f + 45 * i, 70); }},
-        {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 150 * i, i ? 145.0f : 5.0f); }},
+        {"a staircase (each one's rows overlap the next one's)", 5,
+         [](int i) { return Vec2(8.0f + 100 * i, 10.0f + 5 * i); }},
+        {"a grid", 16, [](int i) { return Vec2(12.0f + 120 * (i % 4), 12.0f + 45 * (i / 4)); }},
+        {"along one row", 5, [](int i) { return Vec2(5.0f + 100 * i, 70); }},
+        {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 400 * i, i ? 185.0f : 5.0f); }},
         // (so many that their places are first widened to a coarse grid)
         {"very many", 1200, [](int i) { return Vec2(2.0f + 5 * (i % 40), 3.0f + 5 * (i / 40)); }},
     };
@@ -462,10 +463,10 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
             reference.setThreadCount(1);
             reference.setFullRedraw(true);
             auto draw = [&](Renderer& r, int frame) {
-                EXPECT_TRUE(r.beginFrame(Size(200, 160)));
+                EXPECT_TRUE(r.beginFrame(Size(480, 200)));
                 DrawParams back, p;
                 back.texture = picture;
-                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{5, 0, 0, 5.4f, 0, 0});
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{12, 0, 0, 6.7f, 0, 0});
                 p.texture = spark;
                 for (int i = 0; i < c.count; ++i) {
                     const Vec2 at = c.at(i) + Vec2(1.5f, 0.5f) * float(frame);
