@@ -1,6 +1,7 @@
 // Renderer benchmarks: our rasteriser against pixman on the same sprite scene, a full-screen
-// blit against memcpy, a typical game screen at two resolutions, and the eaten-share count
-// (render a full-screen node off-screen, read it back, count the opaque non-black pixels).
+// blit against memcpy, a typical game screen at two resolutions, small changes spread over a
+// still screen, and the eaten-share count (render a full-screen node off-screen, read it back,
+// count the opaque non-black pixels).
 // Set SPLASH_BENCH_SCENE_PNG=path to save a screenshot of the typical screen.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -389,6 +390,49 @@ BENCHMARK(BM_TypicalScreen)
     ->ArgsProduct({{1, 2}, {1, 4}})
     ->ArgNames({"scale", "threads"})
     ->Unit(benchmark::kMillisecond);
+
+// ---- small changes spread over a still screen -------------------------------------------------
+
+// A still full-screen background and 200 small turned sparks spread over all of it, each moved a
+// little every frame (as a burst scattered over the screen): only their places are drawn again.
+// redrawn_share: the part of the screen redrawn each frame.
+void BM_ScatteredSparks(benchmark::State& state) {
+    const float scale = 1536.0f / kW;
+    TypicalScreen screen = makeTypicalScreen();
+    screen.particles->removeFromParent();
+    Texture2D* spark = screen.textures[3];
+    Lcg rng(5);
+    std::vector<Sprite*> sparks;
+    for (int i = 0; i < 200; ++i) {
+        Sprite* sp = Sprite::createWithTexture(spark);
+        sp->setPosition(rng.range(0, kW), rng.range(0, kH));
+        sp->setRotation(rng.range(0, 360));
+        screen.root->addChild(sp);
+        sparks.push_back(sp);
+    }
+    Renderer renderer;
+    renderer.setThreadCount(int(state.range(0)));
+    const Size frame(kW * scale, kH * scale);
+    const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
+    Director::drawFrame(renderer, screen.root, designToFrame, frame);
+    int64_t redrawn = 0;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (std::size_t i = 0; i < sparks.size(); ++i) {
+            const float a = float(step + int(i)) * 0.05f;
+            sparks[i]->setPosition(sparks[i]->getPosition() + Vec2(std::cos(a), std::sin(a)) * 1.5f);
+            sparks[i]->setRotation(sparks[i]->getRotation() + 3.0f);
+        }
+        Director::drawFrame(renderer, screen.root, designToFrame, frame);
+        redrawn += renderer.getRedrawnPixels();
+        benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
+    }
+    state.counters["redrawn_share"] =
+        double(redrawn) / (double(state.iterations()) * double(frame.width) * double(frame.height));
+    PoolManager::instance().drain();
+}
+BENCHMARK(BM_ScatteredSparks)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // ---- a screenshot: the typical screen at 640 x 960 read back and encoded as PNG -------------
 

@@ -1109,11 +1109,19 @@ struct Renderer::Damage {
     std::vector<std::pair<uint64_t, int>> order;
     std::vector<uint8_t> used;
     std::vector<std::array<int, 4>> boxes;
+    int rows = 0;  // the rows the boxes reach (each counted once)
+    // Scratch of cover().
+    std::vector<int> edges;
+    std::vector<std::array<int, 4>> active, open, cont, drawn;
+    std::vector<std::array<int, 2>> spans;
 
     void note(const Recording::Command& c);
-    // The boxes to draw again, none overlapping another, into `boxes`; false when the frame is
-    // new as a whole.
+    // The boxes to draw again, none overlapping another, into `boxes` (and the rows they reach
+    // into `rows`); false when the frame is new as a whole.
     bool compare(int width, int height);
+    // Turns the changed boxes in `boxes` (inside the screen) into boxes none overlapping
+    // another that cover them closely.
+    void cover(int width, int height);
 };
 
 void Renderer::Damage::note(const Recording::Command& c) {
@@ -1220,26 +1228,84 @@ bool Renderer::Damage::compare(int width, int height) {
         if (last[i].global) return false;
         boxes.push_back(last[i].box);
     }
-    // Clipped to the screen; boxes sharing rows (or touching) become one over all their columns,
-    // so the boxes left lie on rows apart.
+    // Clipped to the screen.
     std::size_t n = 0;
     for (auto b : boxes) {
         b = {std::max(b[0], 0), std::max(b[1], 0), std::min(b[2], width), std::min(b[3], height)};
         if (b[0] < b[2] && b[1] < b[3]) boxes[n++] = b;
     }
     boxes.resize(n);
-    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
-    n = 0;
-    for (const auto& b : boxes) {
-        if (n > 0 && b[1] <= boxes[n - 1][3]) {
-            auto& m = boxes[n - 1];
-            m = {std::min(m[0], b[0]), m[1], std::max(m[2], b[2]), std::max(m[3], b[3])};
-        } else {
-            boxes[n++] = b;
-        }
-    }
-    boxes.resize(n);
+    cover(width, height);
     return true;
+}
+
+// Small changes spread over the screen (a burst of particles) redraw little more than their own
+// boxes, not the whole rows between them. The rows are cut where a box starts or ends; over each
+// slice of rows the columns of the boxes reaching it become spans (spans fewer than kJoin
+// columns apart are joined: every draw reaching a box starts again on each of its rows, which
+// costs about what a few dozen pixels more of each draw cost); a span equal to one of the slice
+// above carries its box on downwards, any other starts a box.
+void Renderer::Damage::cover(int width, int height) {
+    constexpr int kJoin = 64;
+    // Thousands of changed draws are first widened to a grid of kGrid pixels, so that their boxes
+    // share edges and repeat: the slices stay few and cutting them stays cheap.
+    constexpr std::size_t kMany = 1024;
+    constexpr int kGrid = 32;
+    if (boxes.size() > kMany) {
+        for (auto& b : boxes)
+            b = {b[0] / kGrid * kGrid, b[1] / kGrid * kGrid,
+                 std::min(width, (b[2] + kGrid - 1) / kGrid * kGrid),
+                 std::min(height, (b[3] + kGrid - 1) / kGrid * kGrid)};
+        std::sort(boxes.begin(), boxes.end());
+        boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
+    }
+    rows = 0;
+    edges.clear();
+    for (const auto& b : boxes) {
+        edges.push_back(b[1]);
+        edges.push_back(b[3]);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    active.clear();
+    open.clear();  // the boxes ending on the slice above, by their first column
+    drawn.clear();
+    std::size_t next = 0;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int y0 = edges[k], y1 = edges[k + 1];
+        active.erase(std::remove_if(active.begin(), active.end(), [y0](const auto& b) { return b[3] <= y0; }),
+                     active.end());
+        while (next < boxes.size() && boxes[next][1] <= y0) active.push_back(boxes[next++]);
+        spans.clear();
+        for (const auto& b : active) spans.push_back({b[0], b[2]});
+        std::sort(spans.begin(), spans.end());
+        std::size_t m = 0;
+        for (const auto& s : spans) {
+            if (m > 0 && s[0] <= spans[m - 1][1] + kJoin)
+                spans[m - 1][1] = std::max(spans[m - 1][1], s[1]);
+            else
+                spans[m++] = s;
+        }
+        spans.resize(m);
+        if (m > 0) rows += y1 - y0;
+        // Both lists run from left to right.
+        cont.clear();
+        std::size_t o = 0;
+        for (const auto& s : spans) {
+            while (o < open.size() && open[o][0] < s[0]) drawn.push_back(open[o++]);
+            if (o < open.size() && open[o][0] == s[0] && open[o][2] == s[1]) {
+                cont.push_back({s[0], open[o][1], s[1], y1});
+                ++o;
+            } else {
+                cont.push_back({s[0], y0, s[1], y1});
+            }
+        }
+        while (o < open.size()) drawn.push_back(open[o++]);
+        std::swap(open, cont);
+    }
+    drawn.insert(drawn.end(), open.begin(), open.end());
+    std::swap(boxes, drawn);
 }
 
 void Renderer::Recording::add(const Command& c, Damage* damage) {
@@ -1252,6 +1318,16 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
     switch (c.kind) {
         case Command::Kind::DRAW: {
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
+            if (b.x0 > 0 || b.x1 < t->getWidth()) {
+                // A box of the screen drawn again: draws left or right of it are passed over
+                // (with the pixel of margin their boxes take for damage).
+                float lo = c.poly[0].x, hi = c.poly[0].x;
+                for (int i = 1; i < c.corners; ++i) {
+                    lo = std::min(lo, c.poly[i].x);
+                    hi = std::max(hi, c.poly[i].x);
+                }
+                if (std::ceil(hi) + 1 <= float(b.x0) || std::floor(lo) - 1 >= float(b.x1)) return;
+            }
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
             RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
@@ -1424,12 +1500,8 @@ void Renderer::flushLevel(std::size_t level) {
         } else {
             // Only the boxes that changed, cut into bands of rows of about equal area.
             int64_t area = 0;
-            int rows = 0;
-            for (const auto& b : damage.boxes) {
-                area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
-                rows += b[3] - b[1];
-            }
-            _redrawnRows = rows;
+            for (const auto& b : damage.boxes) area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
+            _redrawnRows = damage.rows;
             _redrawnPixels = area;
             draw = area > 0;
             const int pieces = bandsPerTarget(_threads);
