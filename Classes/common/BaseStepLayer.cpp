@@ -172,6 +172,7 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
     if (isScreen()) {
         TextureCache::getInstance()->removeUnusedTextures();
         for (const std::string& file : nextLayouts()) layout::LayoutReader::prefetch(file);
+        TextureCache::getInstance()->prefetch(laterPictures());
     }
     // Entering again after a pushed scene was popped must not bind the back key twice.
     KeyBackEvent::removeEvent(this);
