@@ -32,11 +32,15 @@ struct BiteKey {
 };
 
 // Frame-sized pictures are made at most one a frame: each is megabytes to clear at tablet sizes.
-bool mayMakeFramePicture() {
+unsigned& lastFramePictureFrame() {
     static unsigned lastFrame = ~0u;
+    return lastFrame;
+}
+
+bool mayMakeFramePicture() {
     const unsigned frame = Director::getInstance()->getTotalFrames();
-    if (frame == lastFrame) return false;
-    lastFrame = frame;
+    if (frame == lastFramePictureFrame()) return false;
+    lastFramePictureFrame() = frame;
     return true;
 }
 
@@ -267,6 +271,10 @@ RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, int w, int h) {
     return scratch.get();
 }
 
+// A frame-sized picture has been made this frame: a kept food picture (megabytes too on a
+// tablet) waits for the next one.
+bool framePictureMadeNow() { return lastFramePictureFrame() == Director::getInstance()->getTotalFrames(); }
+
 bool drawnAsPicture(Node* node) {
     if (typeid(*node) != typeid(Sprite) || !node->getChildren().empty()) return false;
     auto* sprite = static_cast<Sprite*>(node);
@@ -440,6 +448,11 @@ void EatSprite::onTouchEnded(Touch* touch, Event*) {
     _rimLayer->addChild(rim);
 }
 
+std::size_t EatSprite::getKeptPictureCount() const {
+    return std::size_t(std::count_if(_pictures.begin(), _pictures.end(),
+                                     [](const Picture& p) { return p.pixels != nullptr; }));
+}
+
 uint64_t EatSprite::countFoodPixels() {
     if (!drawForCount(_canvas, getContentSize(), {this})) return 0;
     // Only the food's box is counted when it is known (outside it the canvas stays clear).
@@ -559,12 +572,19 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
                             std::clamp(int(std::ceil(r.getMaxX())) + 1, 0, w),
                             std::clamp(int(std::ceil(r.getMaxY())) + 1, 0, h)};
                 const int bw = want.box[2] - want.box[0], bh = want.box[3] - want.box[1];
+                const bool reuse =
+                    have.pixels && have.pixels->getWidth() == bw && have.pixels->getHeight() == bh;
+                if (bw > 0 && bh > 0 && !reuse && framePictureMadeNow()) {
+                    have = Picture();
+                    throughMask();
+                    continue;
+                }
                 if (bw > 0 && bh > 0) {
                     scratch->clearRows(Color4F(0, 0, 0, 0), want.box[1], want.box[3]);
                     renderer.pushTarget(scratch);
                     food->visit(renderer, clipToWorld);
                     renderer.popTarget();
-                    if (have.pixels && have.pixels->getWidth() == bw && have.pixels->getHeight() == bh)
+                    if (reuse)
                         want.pixels = have.pixels;
                     else
                         want.pixels = RenderTarget::create(bw, bh);

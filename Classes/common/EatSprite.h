@@ -73,6 +73,9 @@ public:
     uint64_t getFullCount() const { return _fullCount; }
     uint64_t getCurrentCount() const { return _currentCount; }
 
+    // Food pictures drawn from a kept clipped picture the last time this was drawn.
+    std::size_t getKeptPictureCount() const;
+
     // Counts the pixels of this picture that still show food (rendered off-screen now).
     uint64_t countFoodPixels();
 
