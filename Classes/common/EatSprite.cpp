@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <set>
 #include <typeinfo>
 
@@ -10,7 +12,66 @@
 
 using namespace engine;
 
+// Frame-sized pictures made clear on a worker thread ahead of their first use: at tablet sizes each
+// is megabytes of memory to map and clear, too long for the frame that needs it. A picture taken
+// from here is exactly what RenderTarget::create would have made.
+class EatSprite::FramePictures {
+public:
+    ~FramePictures() { drop(); }
+
+    // Starts making `count` clear pictures of w × h pixels (any earlier ones are let go).
+    void prepare(int w, int h, int count) {
+        drop();
+        if (w <= 0 || h <= 0 || count <= 0) return;
+        _w = w;
+        _h = h;
+        _job = std::async(std::launch::async, [w, h, count] {
+            std::vector<RenderTarget*> made;
+            for (int i = 0; i < count; ++i) {
+                auto* t = new RenderTarget();
+                if (t->init(w, h))
+                    made.push_back(t);
+                else
+                    delete t;
+            }
+            return made;
+        });
+    }
+
+    // A clear picture of w × h (pooled, as create() gives it), or null when none was made ahead.
+    RenderTarget* take(int w, int h) {
+        if (w != _w || h != _h) return nullptr;
+        if (_job.valid()) _ready = _job.get();
+        if (_ready.empty()) return nullptr;
+        RenderTarget* t = _ready.back();
+        _ready.pop_back();
+        t->autorelease();
+        return t;
+    }
+
+private:
+    void drop() {
+        if (_job.valid()) _ready = _job.get();
+        for (RenderTarget* t : _ready) t->release();
+        _ready.clear();
+        _w = _h = 0;
+    }
+
+    int _w = 0, _h = 0;
+    std::future<std::vector<RenderTarget*>> _job;
+    std::vector<RenderTarget*> _ready;  // owned
+};
+
 namespace {
+
+using FramePictures = EatSprite::FramePictures;
+
+// A frame-sized picture: one made ahead when there is one of that size, else made now.
+RenderTarget* makeFramePicture(FramePictures* ahead, int w, int h) {
+    if (ahead)
+        if (RenderTarget* t = ahead->take(w, h)) return t;
+    return RenderTarget::create(w, h);
+}
 
 // What decides which pixels a bite picture covers in the stencil.
 struct BiteKey {
@@ -54,9 +115,12 @@ bool mayMakeFramePicture() {
 // transform (an off-screen measurement) draws the bites themselves.
 class BiteLayer final : public Layer {
 public:
-    static BiteLayer* create(float alphaThreshold) {
+    static BiteLayer* create(float alphaThreshold, std::shared_ptr<FramePictures> ahead) {
         auto* layer = createPooled<BiteLayer>();
-        if (layer) layer->_alphaThreshold = alphaThreshold;
+        if (layer) {
+            layer->_alphaThreshold = alphaThreshold;
+            layer->_ahead = std::move(ahead);
+        }
         return layer;
     }
     ~BiteLayer() override {
@@ -157,7 +221,7 @@ private:
         if (!_mask || _mask->getWidth() != w || _mask->getHeight() != h) {
             if (!mayMakeFramePicture()) return false;
             if (_mask) _mask->release();
-            _mask = RenderTarget::create(w, h);  // made clear
+            _mask = makeFramePicture(_ahead.get(), w, h);  // made clear
             if (!_mask) return false;
             _mask->retain();
         } else if (_anyBox) {
@@ -214,7 +278,8 @@ private:
     }
 
     float _alphaThreshold = 1.0f;
-    RenderTarget* _mask = nullptr;  // retained
+    std::shared_ptr<FramePictures> _ahead;  // the eating picture's masks made ahead
+    RenderTarget* _mask = nullptr;          // retained
     AffineTransform _maskToWorld;
     std::vector<BiteKey> _drawn;  // the bites in the mask
     std::array<int, 4> _box{0, 0, 0, 0};
@@ -263,10 +328,10 @@ struct EatSprite::Picture {
 namespace {
 
 // The frame-sized target pictures are drawn in before their box is kept.
-RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, int w, int h) {
+RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, FramePictures* ahead, int w, int h) {
     if (!scratch || scratch->getWidth() != w || scratch->getHeight() != h) {
         if (!mayMakeFramePicture()) return nullptr;
-        scratch = RenderTarget::create(w, h);
+        scratch = makeFramePicture(ahead, w, h);
     }
     return scratch.get();
 }
@@ -319,8 +384,9 @@ bool EatSprite::init() {
     setPosition(Vec2::ZERO);
     setIgnoreAnchorPointForPosition(false);
 
-    _biteLayer = BiteLayer::create(kAlphaThreshold);
-    _rimLayer = BiteLayer::create(kAlphaThreshold);
+    _framePictures = std::make_shared<FramePictures>();
+    _biteLayer = BiteLayer::create(kAlphaThreshold, _framePictures);
+    _rimLayer = BiteLayer::create(kAlphaThreshold, _framePictures);
     _frontClip = ClippingNode::create();
     _backClip = ClippingNode::create();
     if (!_biteLayer || !_rimLayer || !_frontClip || !_backClip) return false;
@@ -376,6 +442,17 @@ void EatSprite::setCheckEnable(bool enable) {
 
 void EatSprite::scheduleCheck() {
     schedule([this](float dt) { checkEatStatus(dt); }, kCheckInterval, kCheckKey);
+}
+
+void EatSprite::onEnter() {
+    Node::onEnter();
+    // The two masks and the drawing scratch, made while the screen comes in.
+    if (View* view = Director::getInstance()->getView()) {
+        const Size frame = view->getFrameSize();
+        const int w = std::max(1, int(std::lround(frame.width))),
+                  h = std::max(1, int(std::lround(frame.height)));
+        if (!_scratch && w * h >= kFramePicturesAheadFrom) _framePictures->prepare(w, h, 3);
+    }
 }
 
 void EatSprite::onEnterTransitionDidFinish() {
@@ -542,7 +619,8 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
             const unsigned rebuilds = bitten ? bites->getRebuilds() : 0,
                            version = bitten ? bites->getVersion() : 0;
             const bool stale = !have.sameAs(want) || have.maskRebuilds != rebuilds || !bitten;
-            RenderTarget* scratch = stale && built == 0 ? scratchTarget(_scratch, w, h) : nullptr;
+            RenderTarget* scratch =
+                stale && built == 0 ? scratchTarget(_scratch, _framePictures.get(), w, h) : nullptr;
             // Drawn as the clipping node would, through the mask.
             auto throughMask = [&] {
                 if (renderer.beginClipStencil(kAlphaThreshold, true)) {
