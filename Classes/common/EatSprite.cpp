@@ -1,6 +1,7 @@
 #include "common/EatSprite.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -19,47 +20,47 @@ class EatSprite::FramePictures {
 public:
     ~FramePictures() { drop(); }
 
-    // Starts making `count` clear pictures of w × h pixels (any earlier ones are let go).
+    // Starts making `count` clear pictures of w × h pixels side by side (earlier ones are let go).
     void prepare(int w, int h, int count) {
         drop();
         if (w <= 0 || h <= 0 || count <= 0) return;
         _w = w;
         _h = h;
-        _job = std::async(std::launch::async, [w, h, count] {
-            std::vector<RenderTarget*> made;
-            for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
+            _jobs.push_back(std::async(std::launch::async, [w, h]() -> RenderTarget* {
                 auto* t = new RenderTarget();
-                if (t->init(w, h))
-                    made.push_back(t);
-                else
-                    delete t;
-            }
-            return made;
-        });
+                if (t->init(w, h)) return t;
+                delete t;
+                return nullptr;
+            }));
+        }
     }
 
-    // A clear picture of w × h (pooled, as create() gives it), or null when none was made ahead.
+    // A clear picture of w × h that is ready (pooled, as create() gives it), or null: none of that
+    // size was asked for, or none is done yet (the frame does not wait for one).
     RenderTarget* take(int w, int h) {
         if (w != _w || h != _h) return nullptr;
-        if (_job.valid()) _ready = _job.get();
-        if (_ready.empty()) return nullptr;
-        RenderTarget* t = _ready.back();
-        _ready.pop_back();
-        t->autorelease();
-        return t;
+        for (auto it = _jobs.begin(); it != _jobs.end(); ++it) {
+            if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            RenderTarget* t = it->get();
+            _jobs.erase(it);
+            if (!t) return nullptr;
+            t->autorelease();
+            return t;
+        }
+        return nullptr;
     }
 
 private:
     void drop() {
-        if (_job.valid()) _ready = _job.get();
-        for (RenderTarget* t : _ready) t->release();
-        _ready.clear();
+        for (auto& job : _jobs)
+            if (RenderTarget* t = job.get()) t->release();
+        _jobs.clear();
         _w = _h = 0;
     }
 
     int _w = 0, _h = 0;
-    std::future<std::vector<RenderTarget*>> _job;
-    std::vector<RenderTarget*> _ready;  // owned
+    std::vector<std::future<RenderTarget*>> _jobs;  // each gives an owned picture, or null
 };
 
 namespace {
