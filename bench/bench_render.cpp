@@ -298,9 +298,10 @@ BENCHMARK(BM_ScaledBackground)
 
 // ---- a turned picture ------------------------------------------------------------------------
 
-// A 340 x 340 batter picture (a soft-edged disc) enlarged 2.4 times and turned 30 degrees on a
-// 1536 x 2048 frame, as the mixing screens stir it: range(0) its opacity (255 plain, 128 faded),
-// range(1) 1 for the per-pixel reference sampling, 0 for the four-pixel one.
+// A 340 x 340 batter picture (a soft-edged disc) enlarged 2.4 times and turned on a 1536 x 2048
+// frame, as the mixing screens stir it: range(0) its opacity (255 plain, 128 faded), range(1) 1
+// for the per-pixel reference sampling, 0 for the fast one, range(2) the turn in degrees (0: the
+// separable sampling of a bowl standing still).
 void BM_TurnedPicture(benchmark::State& state) {
     const int fw = 1536, fh = 2048, size = 340;
     RefPtr<Texture2D> tex = makeTexture(spritePicture(size, 0x3060C0u), size, size);
@@ -314,7 +315,7 @@ void BM_TurnedPicture(benchmark::State& state) {
     p.filter = DrawParams::Filter::BILINEAR;
     const uint32_t a = uint32_t(state.range(0));
     p.color = a | a << 8 | a << 16 | a << 24;
-    const float k = 2.4f, r = 30.0f * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    const float k = 2.4f, r = float(state.range(2)) * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
     // Texel space (y down) scaled about the picture's centre, turned and centred on the frame.
     const float h = size * k / 2;
     const AffineTransform m{
@@ -330,8 +331,8 @@ void BM_TurnedPicture(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TurnedPicture)
-    ->ArgsProduct({{255, 128}, {1, 0}})
-    ->ArgNames({"opacity", "per_pixel"})
+    ->ArgsProduct({{255, 128}, {1, 0}, {30, 0}})
+    ->ArgNames({"opacity", "per_pixel", "degrees"})
     ->Unit(benchmark::kMillisecond);
 
 // ---- a typical screen ------------------------------------------------------------------------

@@ -563,6 +563,37 @@ void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1
         out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
 }
 
+#if SPLASH_AVX2
+// The horizontal half of the separable sampling four pixels at a time, with the arithmetic of
+// its two-pixel loop: pixel i blends the 16-bit columns at v + off[i] (left) and the four lanes
+// after (right) with the weights at wts + 8 i. Returns the pixels done (a multiple of four).
+__attribute__((target("avx2"))) int separableColumnsAvx2(const uint16_t* __restrict v,
+                                                         const int32_t* __restrict off,
+                                                         const uint16_t* __restrict wts,
+                                                         uint32_t* __restrict out, int n) {
+    const __m256i half = _mm256_set1_epi16(128), order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto at = [&](int k) { return reinterpret_cast<const __m128i*>(v + off[k]); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Pixels i and i + 1 in the lanes of one register, i + 2 and i + 3 in the other.
+        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i))),
+                                                  _mm_loadu_si128(at(i + 1)), 1);
+        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i + 2))),
+                                                  _mm_loadu_si128(at(i + 3)), 1);
+        const __m256i ma =
+            _mm256_mullo_epi16(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i)));
+        const __m256i mb =
+            _mm256_mullo_epi16(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i + 16)));
+        // Lane 0: pixels i and i + 2, lane 1: i + 1 and i + 3.
+        __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(ma, mb), _mm256_unpackhi_epi64(ma, mb));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(sum, sum), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    }
+    return i;
+}
+#endif
+
 // Scratch of the separable scaling: the blended columns of the current row, and each pixel's
 // column and horizontal weights, kept while the next row samples the same columns (every row of
 // an axis-aligned picture does).
@@ -636,6 +667,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const int32_t* __restrict off = sc.offsets.data();
     const uint16_t* __restrict wts = sc.weights.data();
     int i = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) i = separableColumnsAvx2(v, off, wts, out, n);
+#endif
 #if SPLASH_SSE2
     for (; i + 2 <= n; i += 2) {
         const __m128i pA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i]));
