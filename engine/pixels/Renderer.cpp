@@ -594,6 +594,36 @@ __attribute__((target("avx2"))) int separableColumnsAvx2(const uint16_t* __restr
 }
 #endif
 
+#if SPLASH_AVX2
+// Four texels' channels as sixteen 16-bit lanes, in order.
+__attribute__((target("avx2"))) inline __m256i wideTexels(const uint32_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The vertical half of the separable sampling eight columns at a time, with the arithmetic of its
+// four-column loop: column c of rows a and b blended with weight fy into four 16-bit lanes at
+// v + 4 c. Returns the columns done (a multiple of eight).
+__attribute__((target("avx2"))) int separableRowsAvx2(const uint32_t* __restrict a,
+                                                      const uint32_t* __restrict b, uint32_t fy,
+                                                      uint16_t* __restrict v, int cols) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i w1 = _mm256_set1_epi16(short(fy)), w0 = _mm256_set1_epi16(short(256 - fy));
+    int c = 0;
+    for (; c + 8 <= cols; c += 8)
+        for (int h = 0; h < 8; h += 4) {
+            __m256i x = wideTexels(a + c + h);
+            if (fy != 0)
+                x = _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, w0),
+                                                      _mm256_mullo_epi16(wideTexels(b + c + h), w1)),
+                                     half),
+                    8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + 4 * (c + h)), x);
+        }
+    return c;
+}
+#endif
+
 // Scratch of the separable scaling: the blended columns of the current row, and each pixel's
 // column and horizontal weights, kept while the next row samples the same columns (every row of
 // an axis-aligned picture does).
@@ -634,6 +664,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const uint32_t* __restrict a = r0 + c0;
     const uint32_t* __restrict b = r0 + stride + c0;
     int c = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) c = separableRowsAvx2(a, b, fy, v, cols);
+#endif
 #if SPLASH_SSE2
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     if (fy == 0) {
