@@ -2,8 +2,8 @@
 // row, texture coordinates and colours as affine functions of the pixel centre, 16.16 fixed-point
 // sampling (nearest or bilinear, clamped to the drawn rectangle), then stencil and blending over
 // whole spans. Fast paths: straight blits (no filtering needed), axis-aligned scaling (one
-// vertical filter pair per row), skipping transparent texels, and the premultiplied "over" and
-// copy blends.
+// vertical filter pair per row), turned pictures four pixels at a time (AVX2, when the processor
+// has it), skipping transparent texels, and the premultiplied "over" and copy blends.
 #include "pixels/Renderer.h"
 
 #include <algorithm>
@@ -14,6 +14,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define SPLASH_SSE2 1
+#endif
+// Four-pixel kernels for processors with AVX2, chosen when the program starts.
+#if SPLASH_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SPLASH_AVX2 1
 #endif
 
 #include "core/Log.h"
@@ -108,6 +113,91 @@ inline void bilinear2(const uint32_t* aT, const uint32_t* aB, uint32_t fxA, uint
     __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(vA, vB), _mm_unpackhi_epi64(vA, vB));
     sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+#endif
+
+#if SPLASH_AVX2
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// In-lane word picks: each 128-bit lane holds one pixel's pair of texels (pixels 0 and 2 in the
+// low unpack, 1 and 3 in the high one); a pick repeats that pixel's weight. Words a0 (four times)
+// then a1 (four times) in the low lane, b0 and b1 in the high one.
+__attribute__((target("avx2"))) inline __m256i wordPicks(int a0, int a1, int b0, int b1) {
+    alignas(32) int8_t bytes[32];
+    const int words[4] = {a0, a1, b0, b1};
+    for (int q = 0; q < 4; ++q)
+        for (int r = 0; r < 4; ++r) {
+            bytes[8 * q + 2 * r] = int8_t(2 * words[q]);
+            bytes[8 * q + 2 * r + 1] = int8_t(2 * words[q] + 1);
+        }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// (t * (256 - f) + b * f + 128) >> 8 per 16-bit lane, the weights picked from the words of w.
+__attribute__((target("avx2"))) inline __m256i verticalBlend(__m256i t, __m256i b, __m256i w, __m256i pickF,
+                                                             __m256i pickG) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(t, _mm256_shuffle_epi8(w, pickG)),
+                                       _mm256_mullo_epi16(b, _mm256_shuffle_epi8(w, pickF)));
+    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), 8);
+}
+
+// Bilinear samples of a rotated or sheared span, four pixels at a time with the arithmetic of
+// bilinear2: pixel k blends the texels around the 16.16 position (S + k dS, T + k dT) of the
+// texels `tex` (rows W apart), all four lying inside them. Does the first n - n % 4 pixels and
+// returns how many.
+__attribute__((target("avx2"))) int transformedRunAvx2(const uint32_t* __restrict tex, int W, int32_t S,
+                                                       int32_t T, int32_t dS, int32_t dT,
+                                                       uint32_t* __restrict out, int n) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m128i frac = _mm_set1_epi32(0xFFFF), w256 = _mm_set1_epi32(256), stride = _mm_set1_epi32(W);
+    // Vertical weights: words 0..3 are fy of pixels 0..3, words 4..7 their 256 - fy.
+    const __m256i pickFyLo = wordPicks(0, 0, 2, 2), pickGyLo = wordPicks(4, 4, 6, 6);
+    const __m256i pickFyHi = wordPicks(1, 1, 3, 3), pickGyHi = wordPicks(5, 5, 7, 7);
+    // Horizontal weights: words 0..3 are 256 - fx, words 4..7 fx; the left texel's channels
+    // take the first, the right texel's the second.
+    const __m256i pickHxLo = wordPicks(0, 4, 2, 6), pickHxHi = wordPicks(1, 5, 3, 7);
+    __m128i Sv =
+        _mm_add_epi32(_mm_set1_epi32(S), _mm_mullo_epi32(_mm_set1_epi32(dS), _mm_setr_epi32(0, 1, 2, 3)));
+    __m128i Tv =
+        _mm_add_epi32(_mm_set1_epi32(T), _mm_mullo_epi32(_mm_set1_epi32(dT), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128i dS4 = _mm_set1_epi32(int32_t(uint32_t(dS) * 4u)),
+                  dT4 = _mm_set1_epi32(int32_t(uint32_t(dT) * 4u));
+    int k = 0;
+    for (; k + 4 <= n; k += 4, Sv = _mm_add_epi32(Sv, dS4), Tv = _mm_add_epi32(Tv, dT4)) {
+        const __m128i off =
+            _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(Tv, 16), stride), _mm_srai_epi32(Sv, 16));
+        const uint32_t* p0 = tex + _mm_cvtsi128_si32(off);
+        const uint32_t* p1 = tex + _mm_extract_epi32(off, 1);
+        const uint32_t* p2 = tex + _mm_extract_epi32(off, 2);
+        const uint32_t* p3 = tex + _mm_extract_epi32(off, 3);
+        auto pairs = [](const uint32_t* a, const uint32_t* b) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        };
+        const __m256i top = _mm256_set_m128i(pairs(p2, p3), pairs(p0, p1));
+        const __m256i bot = _mm256_set_m128i(pairs(p2 + W, p3 + W), pairs(p0 + W, p1 + W));
+        const __m256i any = _mm256_or_si256(top, bot);
+        if (_mm256_testz_si256(any, any)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_setzero_si128());
+            continue;
+        }
+        const __m128i fy = _mm_srli_epi32(_mm_and_si128(Tv, frac), 8);
+        const __m128i fx = _mm_srli_epi32(_mm_and_si128(Sv, frac), 8);
+        const __m256i wy = _mm256_broadcastsi128_si256(_mm_packs_epi32(fy, _mm_sub_epi32(w256, fy)));
+        const __m256i wx = _mm256_broadcastsi128_si256(_mm_packs_epi32(_mm_sub_epi32(w256, fx), fx));
+        const __m256i vLo = verticalBlend(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bot, zero),
+                                          wy, pickFyLo, pickGyLo);
+        const __m256i vHi = verticalBlend(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bot, zero),
+                                          wy, pickFyHi, pickGyHi);
+        const __m256i mLo = _mm256_mullo_epi16(vLo, _mm256_shuffle_epi8(wx, pickHxLo));
+        const __m256i mHi = _mm256_mullo_epi16(vHi, _mm256_shuffle_epi8(wx, pickHxHi));
+        __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(mLo, mHi), _mm256_unpackhi_epi64(mLo, mHi));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+        const __m256i packed =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(packed));
+    }
+    return k;
 }
 #endif
 
@@ -473,6 +563,67 @@ void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1
         out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
 }
 
+#if SPLASH_AVX2
+// The horizontal half of the separable sampling four pixels at a time, with the arithmetic of
+// its two-pixel loop: pixel i blends the 16-bit columns at v + off[i] (left) and the four lanes
+// after (right) with the weights at wts + 8 i. Returns the pixels done (a multiple of four).
+__attribute__((target("avx2"))) int separableColumnsAvx2(const uint16_t* __restrict v,
+                                                         const int32_t* __restrict off,
+                                                         const uint16_t* __restrict wts,
+                                                         uint32_t* __restrict out, int n) {
+    const __m256i half = _mm256_set1_epi16(128), order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto at = [&](int k) { return reinterpret_cast<const __m128i*>(v + off[k]); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Pixels i and i + 1 in the lanes of one register, i + 2 and i + 3 in the other.
+        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i))),
+                                                  _mm_loadu_si128(at(i + 1)), 1);
+        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i + 2))),
+                                                  _mm_loadu_si128(at(i + 3)), 1);
+        const __m256i ma =
+            _mm256_mullo_epi16(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i)));
+        const __m256i mb =
+            _mm256_mullo_epi16(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i + 16)));
+        // Lane 0: pixels i and i + 2, lane 1: i + 1 and i + 3.
+        __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(ma, mb), _mm256_unpackhi_epi64(ma, mb));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(sum, sum), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    }
+    return i;
+}
+#endif
+
+#if SPLASH_AVX2
+// Four texels' channels as sixteen 16-bit lanes, in order.
+__attribute__((target("avx2"))) inline __m256i wideTexels(const uint32_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The vertical half of the separable sampling eight columns at a time, with the arithmetic of its
+// four-column loop: column c of rows a and b blended with weight fy into four 16-bit lanes at
+// v + 4 c. Returns the columns done (a multiple of eight).
+__attribute__((target("avx2"))) int separableRowsAvx2(const uint32_t* __restrict a,
+                                                      const uint32_t* __restrict b, uint32_t fy,
+                                                      uint16_t* __restrict v, int cols) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i w1 = _mm256_set1_epi16(short(fy)), w0 = _mm256_set1_epi16(short(256 - fy));
+    int c = 0;
+    for (; c + 8 <= cols; c += 8)
+        for (int h = 0; h < 8; h += 4) {
+            __m256i x = wideTexels(a + c + h);
+            if (fy != 0)
+                x = _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, w0),
+                                                      _mm256_mullo_epi16(wideTexels(b + c + h), w1)),
+                                     half),
+                    8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + 4 * (c + h)), x);
+        }
+    return c;
+}
+#endif
+
 // Scratch of the separable scaling: the blended columns of the current row, and each pixel's
 // column and horizontal weights, kept while the next row samples the same columns (every row of
 // an axis-aligned picture does).
@@ -513,6 +664,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const uint32_t* __restrict a = r0 + c0;
     const uint32_t* __restrict b = r0 + stride + c0;
     int c = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) c = separableRowsAvx2(a, b, fy, v, cols);
+#endif
 #if SPLASH_SSE2
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     if (fy == 0) {
@@ -546,6 +700,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const int32_t* __restrict off = sc.offsets.data();
     const uint16_t* __restrict wts = sc.weights.data();
     int i = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) i = separableColumnsAvx2(v, off, wts, out, n);
+#endif
 #if SPLASH_SSE2
     for (; i + 2 <= n; i += 2) {
         const __m128i pA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i]));
@@ -771,9 +928,25 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
                 out[i] =
                     bilinearPacked(r0[i0], r0[i0 + 1], r1[i0], r1[i0 + 1], uint32_t(Si & 0xFFFF) >> 8, fy);
             }
+        } else if (d.perPixelScaling) {
+            // The reference: each pixel's four texels blended on their own.
+            int32_t Si = S + lo * dS, Ti = T + lo * dT;
+            for (int i = lo; i < hi; ++i, Si += dS, Ti += dT) {
+                const uint32_t* __restrict r0 = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                out[i] = bilinearPacked(r0[0], r0[1], r0[W], r0[W + 1], uint32_t(Si & 0xFFFF) >> 8,
+                                        uint32_t(Ti & 0xFFFF) >> 8);
+            }
         } else {
             int32_t Si = S + lo * dS, Ti = T + lo * dT;
             int i = lo;
+#if SPLASH_AVX2
+            if (kHasAvx2) {
+                const int done = transformedRunAvx2(tex, W, Si, Ti, dS, dT, out + i, hi - i);
+                i += done;
+                Si = int32_t(uint32_t(Si) + uint32_t(done) * uint32_t(dS));
+                Ti = int32_t(uint32_t(Ti) + uint32_t(done) * uint32_t(dT));
+            }
+#endif
 #if SPLASH_SSE2
             for (; i + 2 <= hi; i += 2, Si += 2 * dS, Ti += 2 * dT) {
                 const uint32_t* a = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
