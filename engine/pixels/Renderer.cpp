@@ -738,7 +738,9 @@ struct Renderer::ScaledPicture {
     int width = 0, height = 0;  // of the target
     float key[8] = {};          // source rectangle and transform
     unsigned lastFrame = 0;
-    std::vector<uint32_t> pixels;             // width × height once sampling starts
+    // width × height once sampling starts; left uninitialised (a row is read only once sampled),
+    // so that starting costs no frame-sized clear on the game thread
+    std::unique_ptr<uint32_t[]> pixels;
     std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
     ~ScaledPicture() {
         if (texture) const_cast<Texture2D*>(texture)->release();
@@ -1055,7 +1057,7 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
         bool anyDiscard = false;
         std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
         if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
-            uint32_t* row = d.scaled->pixels.data() + std::size_t(py) * W;
+            uint32_t* row = d.scaled->pixels.get() + std::size_t(py) * W;
             if ((*span)[1] < 0) {
                 // The cached row holds the whole span, whatever part of it this box draws.
                 shadeSpan(sc, d, x0, 0, full, py, full, row + x0, keep, anyDiscard);
@@ -2004,7 +2006,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
 
 std::size_t Renderer::getScaledPictureCount() const {
     std::size_t n = 0;
-    for (const auto& p : _scaled) n += !p->pixels.empty() && p->lastFrame == _frameNumber;
+    for (const auto& p : _scaled) n += p->pixels && p->lastFrame == _frameNumber;
     return n;
 }
 
@@ -2044,12 +2046,12 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
         return nullptr;
     }
     // Drawn in an earlier frame too: from now on sampled once.
-    if (found->pixels.empty() && found->lastFrame != _frameNumber) {
-        found->pixels.resize(std::size_t(W) * std::size_t(H));
+    if (!found->pixels && found->lastFrame != _frameNumber) {
+        found->pixels.reset(new uint32_t[std::size_t(W) * std::size_t(H)]);
         found->rowSpan.assign(std::size_t(H), {0, -1});
     }
     found->lastFrame = _frameNumber;
-    return found->pixels.empty() ? nullptr : found;
+    return found->pixels ? found : nullptr;
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {
