@@ -7,6 +7,7 @@
 #include "pixels/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -118,6 +119,9 @@ inline void bilinear2(const uint32_t* aT, const uint32_t* aB, uint32_t fxA, uint
 
 #if SPLASH_AVX2
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Whether the AVX2 kernels are used (Renderer::setWideKernels); set between frames only.
+std::atomic<bool> gWideKernels{kHasAvx2};
+inline bool wideKernels() { return gWideKernels.load(std::memory_order_relaxed); }
 
 // In-lane word picks: each 128-bit lane holds one pixel's pair of texels (pixels 0 and 2 in the
 // low unpack, 1 and 3 in the high one); a pick repeats that pixel's weight. Words a0 (four times)
@@ -665,7 +669,7 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const uint32_t* __restrict b = r0 + stride + c0;
     int c = 0;
 #if SPLASH_AVX2
-    if (kHasAvx2) c = separableRowsAvx2(a, b, fy, v, cols);
+    if (wideKernels()) c = separableRowsAvx2(a, b, fy, v, cols);
 #endif
 #if SPLASH_SSE2
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
@@ -701,7 +705,7 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const uint16_t* __restrict wts = sc.weights.data();
     int i = 0;
 #if SPLASH_AVX2
-    if (kHasAvx2) i = separableColumnsAvx2(v, off, wts, out, n);
+    if (wideKernels()) i = separableColumnsAvx2(v, off, wts, out, n);
 #endif
 #if SPLASH_SSE2
     for (; i + 2 <= n; i += 2) {
@@ -942,7 +946,7 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
             int32_t Si = S + lo * dS, Ti = T + lo * dT;
             int i = lo;
 #if SPLASH_AVX2
-            if (kHasAvx2) {
+            if (wideKernels()) {
                 const int done = transformedRunAvx2(tex, W, Si, Ti, dS, dT, out + i, hi - i);
                 i += done;
                 Si = int32_t(uint32_t(Si) + uint32_t(done) * uint32_t(dS));
@@ -1538,6 +1542,16 @@ int bandsPerTarget(int threads) { return threads > 1 ? 2 * threads : 1; }
 // through the shared renderer) first lets it draw what it recorded, as that may show the target.
 Renderer* gRecordingFrame = nullptr;
 }  // namespace
+
+bool Renderer::setWideKernels(bool on) {
+#if SPLASH_AVX2
+    gWideKernels.store(on && kHasAvx2, std::memory_order_relaxed);
+    return on && kHasAvx2;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 void Renderer::setDefaultThreadCount(int threads) { gDefaultThreads = std::clamp(threads, 1, 64); }
 

@@ -140,6 +140,10 @@ public:
     // per-pixel four-texel blend gives the same pixels more slowly; it stays as the reference the
     // tests and benchmarks compare with.
     void setPerPixelScaling(bool perPixel) { _perPixelScaling = perPixel; }
+    // The AVX2 sampling kernels, on by default where the processor has them; off, the SSE2 and
+    // plain ones draw the same pixels (tests check both). For every renderer; set it between
+    // frames. True when they are on after the call.
+    static bool setWideKernels(bool on);
     // A scaled picture covering at least half of its target (a screen's background), drawn the
     // same way in two frames running, is sampled once into a frame-sized copy and then copied
     // from it while it stays (same texture and texel version, place and size); the pixels are

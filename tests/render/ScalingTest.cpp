@@ -39,9 +39,19 @@ std::vector<uint32_t> drawBoth(bool perPixel, Texture2D* tex, const Rect& rect, 
     return std::vector<uint32_t>(c.target->pixels(), c.target->pixels() + std::size_t(w) * h);
 }
 
+// Each comparison runs with the processor's wide (AVX2) kernels and with the narrower ones, so
+// that both stay exact whichever a player's machine takes.
+class ScalingKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!Renderer::setWideKernels(GetParam()) && GetParam()) GTEST_SKIP() << "no AVX2 here";
+    }
+    void TearDown() override { Renderer::setWideKernels(true); }
+};
+
 }  // namespace
 
-TEST(Scaling, SeparableSamplingMatchesThePerPixelBlend) {
+TEST_P(ScalingKernels, SeparableSamplingMatchesThePerPixelBlend) {
     RefPtr<Texture2D> big = makeTexture(53, 41, busyPicture(1));
     big->release();
     RefPtr<Texture2D> tiny = makeTexture(3, 2, [](int x, int y) {
@@ -90,10 +100,13 @@ TEST(Scaling, SeparableSamplingMatchesThePerPixelBlend) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Kernels, ScalingKernels, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wide" : "Narrow"; });
+
 // Rotated and sheared pictures: the four-pixel sampling gives exactly the pixels of the per-pixel
 // four-texel blend, at many angles and scales, from texture rectangles (their border texels
 // clamped), partly off the target, tinted, and drawn in bands (each band's span cut by its box).
-TEST(Scaling, TransformedSamplingMatchesThePerPixelBlend) {
+TEST_P(ScalingKernels, TransformedSamplingMatchesThePerPixelBlend) {
     RefPtr<Texture2D> big = makeTexture(53, 41, busyPicture(3));
     big->release();
     RefPtr<Texture2D> tiny = makeTexture(2, 3, [](int x, int y) {
