@@ -498,7 +498,18 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
     picture->release();
     RefPtr<Texture2D> disc = makeTexture(16, 16, testkit::disc(7, Color4B(30, 200, 90, 255)));
     disc->release();
-    enum class Twist { NONE, MOVED_UNDER, IN_CLIP, STENCIL_SET, TARGET_UNDER, READ_BACK, NEW_SIZE, SMALL };
+    enum class Twist {
+        NONE,
+        MOVED_UNDER,
+        SMALL_UNDER,
+        ADDED_OFF_SCREEN,
+        IN_CLIP,
+        STENCIL_SET,
+        TARGET_UNDER,
+        READ_BACK,
+        NEW_SIZE,
+        SMALL
+    };
     struct Case {
         const char* name;
         Twist twist;
@@ -508,6 +519,10 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
     const Case cases[] = {
         {"a shade over a busy screen", Twist::NONE, 7},
         {"a picture under it moved mid-fade", Twist::MOVED_UNDER, 4},
+        {"a small picture under it moving all along", Twist::SMALL_UNDER, 7},
+        // (the shade held for a frame while a picture off the screen is added under it: the
+        // draws after it are the last frame's one place on)
+        {"a picture added off the screen in a still frame", Twist::ADDED_OFF_SCREEN, 4},
         {"the shade inside a clip", Twist::IN_CLIP, 7},
         {"a stencil state set under it", Twist::STENCIL_SET, 7},
         {"a target drawn and shown under it", Twist::TARGET_UNDER, 7},
@@ -526,7 +541,9 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
             reference.setFullRedraw(true);
             // `fade`: the frame of the fade, held at the last one after it.
             auto draw = [&](Renderer& r, RenderTarget* target, int frame, bool readBack) {
-                const int fade = std::min(frame, kFading - 1);
+                const int fade = c.twist != Twist::ADDED_OFF_SCREEN ? std::min(frame, kFading - 1)
+                                 : frame < 5                        ? frame
+                                                                    : std::min(frame - 1, kFading - 2);
                 DrawParams back, spot, shade, board;
                 back.texture = picture;
                 r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{2.4f, 0, 0, 2.7f, 0, 0});
@@ -537,6 +554,8 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
                     if (c.twist == Twist::MOVED_UNDER && i == 2 && fade >= 5) x += 6;
                     r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1.3f, 0.4f, -0.4f, 1.3f, x, y});
                 }
+                if (c.twist == Twist::SMALL_UNDER)
+                    r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{0.5f, 0, 0, 0.5f, 3.0f * fade, 60});
                 r.beginClipStencil(0.5f, false);
                 r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{3, 0, 0, 3, 30, 20});
                 r.beginClipContent();
@@ -558,6 +577,13 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
                     r.beginClipStencil(1.0f, true);
                     r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{2, 0, 0, 2, 40, 30});
                     r.beginClipContent();
+                }
+                if (c.twist == Twist::ADDED_OFF_SCREEN) {
+                    if (frame >= 5)
+                        r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, -40, 10});
+                    for (int i = 0; i < 2; ++i)
+                        r.drawQuad(spot, Rect(0, 0, 16, 16),
+                                   AffineTransform{0.4f, 0, 0, 0.4f, 20.0f + 9 * i, 50});
                 }
                 // The shade, then the board above it growing with it.
                 const auto alpha = uint8_t(20 + 20 * fade);
