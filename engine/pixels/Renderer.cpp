@@ -9,11 +9,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define SPLASH_SSE2 1
+#endif
+
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include "core/Log.h"
@@ -1124,25 +1129,6 @@ struct Renderer::Damage {
             ++i;
         return i;
     }
-    // The same, except that a draw differing from the last frame's in its place goes on counting
-    // when both its boxes are small (at most `small` pixels each): those boxes, with the place,
-    // go to `changed` (a few small things moving under a large changing shade).
-    std::size_t leadingAround(int64_t small,
-                              std::vector<std::pair<std::size_t, std::array<int, 4>>>& changed) const {
-        changed.clear();
-        auto area = [](const std::array<int, 4>& b) { return int64_t(b[2] - b[0]) * (b[3] - b[1]); };
-        std::size_t i = 0;
-        for (; i < now.size() && i < last.size(); ++i) {
-            const Item &a = now[i], &b = last[i];
-            if (a.hash == b.hash && a.sig.w == b.sig.w) continue;
-            if (a.global || b.global || a.sig.w[0] != b.sig.w[0] || area(a.box) > small ||
-                area(b.box) > small)
-                break;
-            changed.emplace_back(i, a.box);
-            changed.emplace_back(i, b.box);
-        }
-        return i;
-    }
 };
 
 void Renderer::Damage::note(const Recording::Command& c) {
@@ -1321,22 +1307,31 @@ struct Renderer::LeadingCopy {
     using Band = Recording::Band;
     std::size_t cut = 0;
     int width = 0, height = 0;
-    std::unique_ptr<uint32_t[]> pixels;  // width × height, bottom row first like the screen
+    // width × height, bottom row first like the screen; in huge pages where the system has them
+    // (a new copy is filled within one frame: thousands of small page faults cost milliseconds)
+    struct Free {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint32_t[], Free> pixels;
+    static uint32_t* allocate(std::size_t count) {
+        constexpr std::size_t kHuge = std::size_t(2) << 20;
+        const std::size_t bytes = (count * 4 + kHuge - 1) / kHuge * kHuge;
+        void* p = std::aligned_alloc(kHuge, bytes);
+#if defined(MADV_HUGEPAGE)
+        if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<uint32_t*>(p);
+    }
     // Per row the columns [x0, x1) the copy holds (none when x0 >= x1).
     std::vector<std::array<int, 2>> columns;
     unsigned lastUsed = 0;  // the last frame that drew with it
-    // Boxes where this frame's draws before the cut differ from the copy's: each band holding
-    // the copy draws them again up to the cut and puts them into the copy.
-    std::vector<std::array<int, 4>> stale;
-    RenderTarget* screen = nullptr;
 
-    LeadingCopy(std::size_t cutAt, RenderTarget* target)
+    LeadingCopy(std::size_t cutAt, int w, int h)
         : cut(cutAt),
-          width(target->getWidth()),
-          height(target->getHeight()),
-          pixels(new uint32_t[std::size_t(width) * std::size_t(height)]),
-          columns(std::size_t(height), {0, 0}),
-          screen(target) {}
+          width(w),
+          height(h),
+          pixels(allocate(std::size_t(w) * std::size_t(h))),
+          columns(std::size_t(h), {0, 0}) {}
     std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4 + columns.size() * 8; }
 
     bool holds(const Band& b) const {
@@ -1360,18 +1355,16 @@ struct Renderer::LeadingCopy {
         b.state.target = keepTarget;
     }
     // Called at the cut by a band that drew from the start: its box joins the copy (unless a
-    // stencil value was left there after all, which the copy cannot hold: its rows are let go).
+    // stencil value was left there after all, which the copy cannot hold).
     void keep(const Band& b) {
         const RenderTarget* t = b.state.target;
+        if (b.state.clipDepth != 0) return;
         const std::size_t n = std::size_t(b.x1 - b.x0);
-        bool clear = b.state.clipDepth == 0;
-        for (int y = b.y0; y < b.y1 && clear; ++y) {
+        for (int y = b.y0; y < b.y1; ++y) {
             const uint8_t* st = t->stencil() + std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
-            for (std::size_t i = 0; i < n; ++i) clear = clear && !st[i];
-        }
-        if (!clear) {
-            for (int y = b.y0; y < b.y1; ++y) columns[std::size_t(y)] = {0, 0};
-            return;
+            uint8_t any = 0;
+            for (std::size_t i = 0; i < n; ++i) any |= st[i];
+            if (any) return;
         }
         for (int y = b.y0; y < b.y1; ++y) {
             const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
@@ -1577,23 +1570,6 @@ void Renderer::flushLevel(std::size_t level) {
                 copy->restore(b);
                 b.restored = std::size_t(b.x1 - b.x0) * std::size_t(b.y1 - b.y0);
                 from = copy->cut;
-                // Where draws before the cut changed: drawn up to the cut, into the copy too.
-                const std::array<int, 4> box{b.x0, b.y0, b.x1, b.y1};
-                for (const auto& p : copy->stale) {
-                    b.x0 = std::max(box[0], p[0]);
-                    b.y0 = std::max(box[1], p[1]);
-                    b.x1 = std::min(box[2], p[2]);
-                    b.y1 = std::min(box[3], p[3]);
-                    if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
-                    for (std::size_t k = 0; k < from; ++k) rec.replay(b, queue.commands[k]);
-                    copy->keep(b);
-                    b.state = TargetState();
-                    b.state.target = copy->screen;
-                }
-                b.x0 = box[0];
-                b.y0 = box[1];
-                b.x1 = box[2];
-                b.y1 = box[3];
             }
             for (std::size_t k = from; k < queue.commands.size(); ++k) {
                 if (copy && from == 0 && k == copy->cut) copy->keep(b);
@@ -1615,37 +1591,11 @@ Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
     Damage& damage = *_damage;
     const std::vector<Recording::Command>& commands = _rec->queues[0].commands;
     const int W = _screen->getWidth(), H = _screen->getHeight();
-    // Small draws changing under the shade do not end the leading draws (their boxes are drawn
-    // again up to the cut).
-    std::vector<std::pair<std::size_t, std::array<int, 4>>> changed;
-    const std::size_t lead = damage.leadingAround(int64_t(W) * H / 16, changed), lastLead = _lastLeading;
+    const std::size_t lead = damage.leading(), lastLead = _lastLeading;
     _lastLeading = lead;
     // A copy whose commands changed (or of another size) is let go.
-    if (_leadingCopy && (_leadingCopy->cut > lead || _leadingCopy->width != W || _leadingCopy->height != H ||
-                         !_leadingCopyOn || commands.size() != damage.now.size()))
+    if (_leadingCopy && (_leadingCopy->cut > lead || _leadingCopy->width != W || _leadingCopy->height != H))
         _leadingCopy.reset();
-    if (_leadingCopy) {
-        // Where the draws before the cut changed, the copy is drawn again this frame. That needs
-        // those boxes to lie in boxes drawn now (a draw may have moved to another place, off the
-        // screen or unchanged under another); else the copy, stale there, is let go.
-        LeadingCopy& copy = *_leadingCopy;
-        copy.screen = _screen;
-        copy.stale.clear();
-        for (const auto& [place, box] : changed) {
-            if (place >= copy.cut) break;
-            const std::array<int, 4> b{std::max(box[0], 0), std::max(box[1], 0), std::min(box[2], W),
-                                       std::min(box[3], H)};
-            if (b[0] >= b[2] || b[1] >= b[3]) continue;
-            bool inside = false;
-            for (const auto& d : damage.boxes)
-                inside = inside || (d[0] <= b[0] && d[1] <= b[1] && b[2] <= d[2] && b[3] <= d[3]);
-            if (!inside || area == 0) {
-                _leadingCopy.reset();
-                return nullptr;
-            }
-            copy.stale.push_back(b);
-        }
-    }
     if (!_leadingCopyOn || area == 0 || commands.size() != damage.now.size()) return nullptr;
     if (!_leadingCopy) {
         // Started when two frames running first differ at the same command and much of the
@@ -1669,8 +1619,11 @@ Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
         for (std::size_t k = 0; k < cut && !drawsBefore; ++k)
             drawsBefore = commands[k].kind == Recording::Command::Kind::DRAW;
         if (!drawsBefore || cut >= commands.size()) return nullptr;
-        // Empty: every band draws from the start and fills its rows.
-        _leadingCopy = std::make_unique<LeadingCopy>(cut, _screen);
+        _leadingCopy = std::make_unique<LeadingCopy>(cut, W, H);
+        if (!_leadingCopy->pixels) {
+            _leadingCopy.reset();
+            return nullptr;
+        }
     }
     _leadingCopy->lastUsed = _frameNumber;
     return _leadingCopy.get();
