@@ -3,6 +3,9 @@
 // inverted clipping nodes and counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "common/EatSprite.h"
@@ -59,3 +62,47 @@ void BM_EatSpriteMeasurement640x960(benchmark::State& state) {
 BENCHMARK(BM_EatSpriteMeasurement640x960)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The first frames of a tablet-sized eating picture (1536 × 2048, four drawing threads): the two
+// masks, the drawing scratch and the kept food pictures are made over them. `worst_frame_ms` is
+// the slowest of those frames. Arg 1: the picture entered a page turn earlier (its frame-sized
+// pictures made on workers meanwhile), as on the eating screens; arg 0: drawn at once.
+void BM_EatSpriteFirstFrames1536x2048(benchmark::State& state) {
+    const int threadsBefore = engine::Renderer::getDefaultThreadCount();
+    engine::Renderer::setDefaultThreadCount(4);
+    {
+        engine::Headless harness(engine::Size(1536, 2048), true);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::RefPtr<engine::Texture2D> food = makeTexture(440, 440, true);
+        food->release();
+        double worst = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            EatSprite* eat = EatSprite::create();
+            eat->setCheckEnable(false);
+            engine::Sprite* cookie = engine::Sprite::createWithTexture(food.get());
+            cookie->setPosition(320, 480);
+            eat->addSprite(cookie);
+            eat->CloneSprite();
+            scene->addChild(eat);
+            if (state.range(0) == 1) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            state.ResumeTiming();
+            for (int frame = 0; frame < 6; ++frame) {
+                const auto start = std::chrono::steady_clock::now();
+                harness.step();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                worst = std::max(worst, ms);
+            }
+            state.PauseTiming();
+            eat->removeFromParent();
+            harness.step();
+            state.ResumeTiming();
+        }
+        state.counters["worst_frame_ms"] = worst;
+    }
+    engine::Renderer::setDefaultThreadCount(threadsBefore);
+}
+BENCHMARK(BM_EatSpriteFirstFrames1536x2048)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

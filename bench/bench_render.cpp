@@ -1,6 +1,7 @@
 // Renderer benchmarks: our rasteriser against pixman on the same sprite scene, a full-screen
-// blit against memcpy, a typical game screen at two resolutions, and the eaten-share count
-// (render a full-screen node off-screen, read it back, count the opaque non-black pixels).
+// blit against memcpy, a turned enlarged picture, a typical game screen at two resolutions,
+// small changes spread over a still screen, and the eaten-share count (render a full-screen node
+// off-screen, read it back, count the opaque non-black pixels).
 // Set SPLASH_BENCH_SCENE_PNG=path to save a screenshot of the typical screen.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -296,6 +297,45 @@ BENCHMARK(BM_ScaledBackground)
     ->ArgNames({"frame", "per_pixel"})
     ->Unit(benchmark::kMillisecond);
 
+// ---- a turned picture ------------------------------------------------------------------------
+
+// A 340 x 340 batter picture (a soft-edged disc) enlarged 2.4 times and turned on a 1536 x 2048
+// frame, as the mixing screens stir it: range(0) its opacity (255 plain, 128 faded), range(1) 1
+// for the per-pixel reference sampling, 0 for the fast one, range(2) the turn in degrees (0: the
+// separable sampling of a bowl standing still).
+void BM_TurnedPicture(benchmark::State& state) {
+    const int fw = 1536, fh = 2048, size = 340;
+    RefPtr<Texture2D> tex = makeTexture(spritePicture(size, 0x3060C0u), size, size);
+    tex->release();
+    Renderer renderer;
+    renderer.setPerPixelScaling(state.range(1) != 0);
+    RefPtr<RenderTarget> target = RenderTarget::create(fw, fh);
+    renderer.pushTarget(target);
+    DrawParams p;
+    p.texture = tex;
+    p.filter = DrawParams::Filter::BILINEAR;
+    const uint32_t a = uint32_t(state.range(0));
+    p.color = a | a << 8 | a << 16 | a << 24;
+    const float k = 2.4f, r = float(state.range(2)) * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    // Texel space (y down) scaled about the picture's centre, turned and centred on the frame.
+    const float h = size * k / 2;
+    const AffineTransform m{
+        k * c, k * s, k * s, -k * c, fw / 2.0f - h * c - h * s, fh / 2.0f + h * c - h * s};
+    for (auto _ : state) {
+        renderer.drawQuad(p, Rect(0, 0, size, size), m);
+        benchmark::DoNotOptimize(target->pixels());
+        benchmark::ClobberMemory();
+    }
+    renderer.popTarget();
+    state.counters["ns_per_px"] =
+        benchmark::Counter(double(state.iterations()) * double(size * k) * double(size * k) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TurnedPicture)
+    ->ArgsProduct({{255, 128}, {1, 0}, {30, 0}})
+    ->ArgNames({"opacity", "per_pixel", "degrees"})
+    ->Unit(benchmark::kMillisecond);
+
 // ---- a typical screen ------------------------------------------------------------------------
 
 struct TypicalScreen {
@@ -389,6 +429,49 @@ BENCHMARK(BM_TypicalScreen)
     ->ArgsProduct({{1, 2}, {1, 4}})
     ->ArgNames({"scale", "threads"})
     ->Unit(benchmark::kMillisecond);
+
+// ---- small changes spread over a still screen -------------------------------------------------
+
+// A still full-screen background and 200 small turned sparks spread over all of it, each moved a
+// little every frame (as a burst scattered over the screen): only their places are drawn again.
+// redrawn_share: the part of the screen redrawn each frame.
+void BM_ScatteredSparks(benchmark::State& state) {
+    const float scale = 1536.0f / kW;
+    TypicalScreen screen = makeTypicalScreen();
+    screen.particles->removeFromParent();
+    Texture2D* spark = screen.textures[3];
+    Lcg rng(5);
+    std::vector<Sprite*> sparks;
+    for (int i = 0; i < 200; ++i) {
+        Sprite* sp = Sprite::createWithTexture(spark);
+        sp->setPosition(rng.range(0, kW), rng.range(0, kH));
+        sp->setRotation(rng.range(0, 360));
+        screen.root->addChild(sp);
+        sparks.push_back(sp);
+    }
+    Renderer renderer;
+    renderer.setThreadCount(int(state.range(0)));
+    const Size frame(kW * scale, kH * scale);
+    const AffineTransform designToFrame = AffineTransform::scaling(scale, scale);
+    Director::drawFrame(renderer, screen.root, designToFrame, frame);
+    int64_t redrawn = 0;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        for (std::size_t i = 0; i < sparks.size(); ++i) {
+            const float a = float(step + int(i)) * 0.05f;
+            sparks[i]->setPosition(sparks[i]->getPosition() + Vec2(std::cos(a), std::sin(a)) * 1.5f);
+            sparks[i]->setRotation(sparks[i]->getRotation() + 3.0f);
+        }
+        Director::drawFrame(renderer, screen.root, designToFrame, frame);
+        redrawn += renderer.getRedrawnPixels();
+        benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
+    }
+    state.counters["redrawn_share"] =
+        double(redrawn) / (double(state.iterations()) * double(frame.width) * double(frame.height));
+    PoolManager::instance().drain();
+}
+BENCHMARK(BM_ScatteredSparks)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // ---- a screenshot: the typical screen at 640 x 960 read back and encoded as PNG -------------
 

@@ -19,11 +19,12 @@ void FrameTimes::add(const std::string& screen, double wallSeconds, double cpuSe
 }
 
 void FrameTimes::frame(const std::string& screen, bool switching, double wallSeconds, double cpuSeconds,
-                       unsigned draws, int redrawnRows) {
+                       unsigned draws, int redrawnRows, int64_t redrawnPixels) {
     ++_frames;
     if (_log) {
-        std::fprintf(_log, "%lu %s %s %.3f %.3f %u %d\n", _frames, screen.c_str(), switching ? "switch" : "-",
-                     wallSeconds * 1e3, cpuSeconds * 1e3, draws, redrawnRows);
+        std::fprintf(_log, "%lu %s %s %.3f %.3f %u %d %lld\n", _frames, screen.c_str(),
+                     switching ? "switch" : "-", wallSeconds * 1e3, cpuSeconds * 1e3, draws, redrawnRows,
+                     static_cast<long long>(redrawnPixels));
     }
     if (switching) {
         if (_switchFrames.empty()) _switchFrom = screen;

@@ -5,6 +5,7 @@
 // next screen is built shows apart from the screens' steady frames.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -23,9 +24,10 @@ public:
     // One frame that `screen` ran (the screen on when it began). A switching frame belongs to
     // the switch under way: its row is named when the switch is over, by the screen then on.
     // With a log open, the frame is also written there as one line: its number, the screen,
-    // "switch" or "-", wall and processor milliseconds, draws and redrawn rows of the screen.
+    // "switch" or "-", wall and processor milliseconds, draws, redrawn rows and redrawn pixels
+    // of the screen.
     void frame(const std::string& screen, bool switching, double wallSeconds, double cpuSeconds,
-               unsigned draws = 0, int redrawnRows = 0);
+               unsigned draws = 0, int redrawnRows = 0, int64_t redrawnPixels = 0);
     // Every frame from now on is also written, one line each, to this file (not closed here).
     void setLog(std::FILE* log) { _log = log; }
     // Closes a switch still under way (at the end of the run) with the screen on now.

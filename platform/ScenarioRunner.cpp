@@ -320,7 +320,8 @@ void ScenarioRunner::timedFrame() {
     const bool switching = director->isInTransition() || director->getRunningScene() != running;
     const engine::Renderer* renderer = director->getRenderer();
     _options.frameTimes->frame(screen, switching, wall, cpu, renderer ? renderer->getStats().draws : 0,
-                               renderer ? renderer->getRedrawnRows() : 0);
+                               renderer ? renderer->getRedrawnRows() : 0,
+                               renderer ? renderer->getRedrawnPixels() : 0);
 }
 
 bool ScenarioRunner::touchDown(const Vec2& p) {

@@ -22,6 +22,7 @@ public:
     static constexpr const char* kSavedMessage = "Image was saved to your Camera Roll!";
     static constexpr const char* kFailedMessage = "Failed, Please enable photo access in Privacy Setting!";
     static constexpr const char* kPictureName = "albumPicture";
+    static constexpr const char* kDefaultLayout = "popLayer/albumLayer.csb";
 
     // With the default layout "popLayer/albumLayer.csb".
     static AblumLayer* create();
@@ -54,5 +55,5 @@ private:
 
     engine::RefPtr<engine::Image> _image;
     std::string _sharePath;
-    std::string _layoutFile = "popLayer/albumLayer.csb";
+    std::string _layoutFile = kDefaultLayout;
 };

@@ -2,9 +2,14 @@
 
 #include "common/AblumLayer.h"
 #include "common/ActionHelper.h"
+#include "common/MyDialog.h"
 #include "common/SoundPlayer.h"
 
 using namespace engine;
+
+std::vector<std::string> BaseEatLayer::nextLayouts() const {
+    return {"ChooseLayer.csb", AblumLayer::kDefaultLayout, MyDialog::oneBtnPath};
+}
 
 void BaseEatLayer::onEnterTransitionDidFinish() {
     BaseStepLayer::onEnterTransitionDidFinish();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/BaseStepLayer.h"
 
@@ -16,6 +17,8 @@ public:
     static constexpr char kCameraSound[] = "sound/camera.mp3";
     static constexpr char kPanelSound[] = "sound/general/pop_up_open.mp3";
 
+    // The food choice of a new game, and the photo panel and its message box.
+    std::vector<std::string> nextLayouts() const override;
     // Touch off, the eat-again place taken from the layout, the fly-in sound.
     void onEnterTransitionDidFinish() override;
     // "btn_pre", "btn_camer", "eat_again" and "btn_next".

@@ -79,6 +79,8 @@ StudioLayer* BaseStepLayer::createStudioLayer(const std::string& file) {
 
 void BaseStepLayer::touchEnd(ui::Widget*) {}
 
+bool BaseStepLayer::isScreen() const { return dynamic_cast<const Scene*>(getParent()) != nullptr; }
+
 void BaseStepLayer::setAllInputEnabled(bool on) {
     _allInputOff = !on;
     Director::getInstance()->getEventDispatcher()->setEnabled(on);
@@ -165,8 +167,13 @@ void BaseStepLayer::dispatchClick(ui::Widget* widget) {
 
 void BaseStepLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    TextureCache::getInstance()->removeUnusedTextures();
-    for (const std::string& file : nextLayouts()) layout::LayoutReader::prefetch(file);
+    // The texture housekeeping belongs to the screen itself. An overlay added over it (a
+    // celebration burst, a pop-up) must not forget the pictures decoding for the next screen.
+    if (isScreen()) {
+        TextureCache::getInstance()->removeUnusedTextures();
+        for (const std::string& file : nextLayouts()) layout::LayoutReader::prefetch(file);
+        TextureCache::getInstance()->prefetch(laterPictures());
+    }
     // Entering again after a pushed scene was popped must not bind the back key twice.
     KeyBackEvent::removeEvent(this);
     KeyBackEvent::addBackEvent([this] { return onBack(); }, this);

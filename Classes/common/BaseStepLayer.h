@@ -54,6 +54,11 @@ public:
     // The layouts of the screens this one may lead to: their pictures are decoded in the
     // background once this screen is on, so that the page turn to one does not wait for them.
     virtual std::vector<std::string> nextLayouts() const { return {}; }
+    // Pictures that this screen, or the next one as it is made, loads by name rather than through
+    // a layout (flavour pictures of a step): decoded in the background with the layouts.
+    virtual std::vector<std::string> laterPictures() const { return {}; }
+    // Sits right in a scene (a screen), not over another screen as an overlay.
+    bool isScreen() const;
 
     // On frames of 2048 pixels and more: a "<picture><suffix>" overlay at half scale over the
     // named node, when that file exists.

@@ -1,8 +1,11 @@
 #include "common/EatSprite.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <set>
 #include <typeinfo>
 
@@ -10,7 +13,66 @@
 
 using namespace engine;
 
+// Frame-sized pictures made clear on a worker thread ahead of their first use: at tablet sizes each
+// is megabytes of memory to map and clear, too long for the frame that needs it. A picture taken
+// from here is exactly what RenderTarget::create would have made.
+class EatSprite::FramePictures {
+public:
+    ~FramePictures() { drop(); }
+
+    // Starts making `count` clear pictures of w × h pixels side by side (earlier ones are let go).
+    void prepare(int w, int h, int count) {
+        drop();
+        if (w <= 0 || h <= 0 || count <= 0) return;
+        _w = w;
+        _h = h;
+        for (int i = 0; i < count; ++i) {
+            _jobs.push_back(std::async(std::launch::async, [w, h]() -> RenderTarget* {
+                auto* t = new RenderTarget();
+                if (t->init(w, h)) return t;
+                delete t;
+                return nullptr;
+            }));
+        }
+    }
+
+    // A clear picture of w × h that is ready (pooled, as create() gives it), or null: none of that
+    // size was asked for, or none is done yet (the frame does not wait for one).
+    RenderTarget* take(int w, int h) {
+        if (w != _w || h != _h) return nullptr;
+        for (auto it = _jobs.begin(); it != _jobs.end(); ++it) {
+            if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            RenderTarget* t = it->get();
+            _jobs.erase(it);
+            if (!t) return nullptr;
+            t->autorelease();
+            return t;
+        }
+        return nullptr;
+    }
+
+private:
+    void drop() {
+        for (auto& job : _jobs)
+            if (RenderTarget* t = job.get()) t->release();
+        _jobs.clear();
+        _w = _h = 0;
+    }
+
+    int _w = 0, _h = 0;
+    std::vector<std::future<RenderTarget*>> _jobs;  // each gives an owned picture, or null
+};
+
 namespace {
+
+using FramePictures = EatSprite::FramePictures;
+
+// A frame-sized picture: one made ahead when there is one of that size, else made now.
+RenderTarget* makeFramePicture(FramePictures* ahead, int w, int h) {
+    if (ahead)
+        if (RenderTarget* t = ahead->take(w, h)) return t;
+    return RenderTarget::create(w, h);
+}
 
 // What decides which pixels a bite picture covers in the stencil.
 struct BiteKey {
@@ -32,11 +94,15 @@ struct BiteKey {
 };
 
 // Frame-sized pictures are made at most one a frame: each is megabytes to clear at tablet sizes.
-bool mayMakeFramePicture() {
+unsigned& lastFramePictureFrame() {
     static unsigned lastFrame = ~0u;
+    return lastFrame;
+}
+
+bool mayMakeFramePicture() {
     const unsigned frame = Director::getInstance()->getTotalFrames();
-    if (frame == lastFrame) return false;
-    lastFrame = frame;
+    if (frame == lastFramePictureFrame()) return false;
+    lastFramePictureFrame() = frame;
     return true;
 }
 
@@ -50,9 +116,12 @@ bool mayMakeFramePicture() {
 // transform (an off-screen measurement) draws the bites themselves.
 class BiteLayer final : public Layer {
 public:
-    static BiteLayer* create(float alphaThreshold) {
+    static BiteLayer* create(float alphaThreshold, std::shared_ptr<FramePictures> ahead) {
         auto* layer = createPooled<BiteLayer>();
-        if (layer) layer->_alphaThreshold = alphaThreshold;
+        if (layer) {
+            layer->_alphaThreshold = alphaThreshold;
+            layer->_ahead = std::move(ahead);
+        }
         return layer;
     }
     ~BiteLayer() override {
@@ -153,7 +222,7 @@ private:
         if (!_mask || _mask->getWidth() != w || _mask->getHeight() != h) {
             if (!mayMakeFramePicture()) return false;
             if (_mask) _mask->release();
-            _mask = RenderTarget::create(w, h);  // made clear
+            _mask = makeFramePicture(_ahead.get(), w, h);  // made clear
             if (!_mask) return false;
             _mask->retain();
         } else if (_anyBox) {
@@ -210,7 +279,8 @@ private:
     }
 
     float _alphaThreshold = 1.0f;
-    RenderTarget* _mask = nullptr;  // retained
+    std::shared_ptr<FramePictures> _ahead;  // the eating picture's masks made ahead
+    RenderTarget* _mask = nullptr;          // retained
     AffineTransform _maskToWorld;
     std::vector<BiteKey> _drawn;  // the bites in the mask
     std::array<int, 4> _box{0, 0, 0, 0};
@@ -259,13 +329,17 @@ struct EatSprite::Picture {
 namespace {
 
 // The frame-sized target pictures are drawn in before their box is kept.
-RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, int w, int h) {
+RenderTarget* scratchTarget(RefPtr<RenderTarget>& scratch, FramePictures* ahead, int w, int h) {
     if (!scratch || scratch->getWidth() != w || scratch->getHeight() != h) {
         if (!mayMakeFramePicture()) return nullptr;
-        scratch = RenderTarget::create(w, h);
+        scratch = makeFramePicture(ahead, w, h);
     }
     return scratch.get();
 }
+
+// A frame-sized picture has been made this frame: a kept food picture (megabytes too on a
+// tablet) waits for the next one.
+bool framePictureMadeNow() { return lastFramePictureFrame() == Director::getInstance()->getTotalFrames(); }
 
 bool drawnAsPicture(Node* node) {
     if (typeid(*node) != typeid(Sprite) || !node->getChildren().empty()) return false;
@@ -311,8 +385,9 @@ bool EatSprite::init() {
     setPosition(Vec2::ZERO);
     setIgnoreAnchorPointForPosition(false);
 
-    _biteLayer = BiteLayer::create(kAlphaThreshold);
-    _rimLayer = BiteLayer::create(kAlphaThreshold);
+    _framePictures = std::make_shared<FramePictures>();
+    _biteLayer = BiteLayer::create(kAlphaThreshold, _framePictures);
+    _rimLayer = BiteLayer::create(kAlphaThreshold, _framePictures);
     _frontClip = ClippingNode::create();
     _backClip = ClippingNode::create();
     if (!_biteLayer || !_rimLayer || !_frontClip || !_backClip) return false;
@@ -368,6 +443,17 @@ void EatSprite::setCheckEnable(bool enable) {
 
 void EatSprite::scheduleCheck() {
     schedule([this](float dt) { checkEatStatus(dt); }, kCheckInterval, kCheckKey);
+}
+
+void EatSprite::onEnter() {
+    Node::onEnter();
+    // The two masks and the drawing scratch, made while the screen comes in.
+    if (View* view = Director::getInstance()->getView()) {
+        const Size frame = view->getFrameSize();
+        const int w = std::max(1, int(std::lround(frame.width))),
+                  h = std::max(1, int(std::lround(frame.height)));
+        if (!_scratch && w * h >= kFramePicturesAheadFrom) _framePictures->prepare(w, h, 3);
+    }
 }
 
 void EatSprite::onEnterTransitionDidFinish() {
@@ -438,6 +524,11 @@ void EatSprite::onTouchEnded(Touch* touch, Event*) {
     rim->setPosition(where);
     rim->setScale(kRimScale);
     _rimLayer->addChild(rim);
+}
+
+std::size_t EatSprite::getKeptPictureCount() const {
+    return std::size_t(std::count_if(_pictures.begin(), _pictures.end(),
+                                     [](const Picture& p) { return p.pixels != nullptr; }));
 }
 
 uint64_t EatSprite::countFoodPixels() {
@@ -529,7 +620,8 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
             const unsigned rebuilds = bitten ? bites->getRebuilds() : 0,
                            version = bitten ? bites->getVersion() : 0;
             const bool stale = !have.sameAs(want) || have.maskRebuilds != rebuilds || !bitten;
-            RenderTarget* scratch = stale && built == 0 ? scratchTarget(_scratch, w, h) : nullptr;
+            RenderTarget* scratch =
+                stale && built == 0 ? scratchTarget(_scratch, _framePictures.get(), w, h) : nullptr;
             // Drawn as the clipping node would, through the mask.
             auto throughMask = [&] {
                 if (renderer.beginClipStencil(kAlphaThreshold, true)) {
@@ -559,12 +651,19 @@ bool EatSprite::drawPictures(Renderer& renderer, const AffineTransform& parentTo
                             std::clamp(int(std::ceil(r.getMaxX())) + 1, 0, w),
                             std::clamp(int(std::ceil(r.getMaxY())) + 1, 0, h)};
                 const int bw = want.box[2] - want.box[0], bh = want.box[3] - want.box[1];
+                const bool reuse =
+                    have.pixels && have.pixels->getWidth() == bw && have.pixels->getHeight() == bh;
+                if (bw > 0 && bh > 0 && !reuse && framePictureMadeNow()) {
+                    have = Picture();
+                    throughMask();
+                    continue;
+                }
                 if (bw > 0 && bh > 0) {
                     scratch->clearRows(Color4F(0, 0, 0, 0), want.box[1], want.box[3]);
                     renderer.pushTarget(scratch);
                     food->visit(renderer, clipToWorld);
                     renderer.popTarget();
-                    if (have.pixels && have.pixels->getWidth() == bw && have.pixels->getHeight() == bh)
+                    if (reuse)
                         want.pixels = have.pixels;
                     else
                         want.pixels = RenderTarget::create(bw, bh);

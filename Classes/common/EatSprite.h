@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     // Makes the darker copy of every food picture. Call once, after the last addSprite.
     void CloneSprite();
 
+    // From frames of this many pixels on, the frame-sized pictures of the masks and the kept
+    // pictures are made on a worker thread as the picture enters.
+    static constexpr int kFramePicturesAheadFrom = 1024 * 1024;
+
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     // Draws each food picture from its kept clipped picture once its bites' masks are up to
@@ -54,6 +60,7 @@ public:
     void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
 
     struct Picture;
+    class FramePictures;
 
     // Content the screen may replace before the first bite.
     std::string eatPath = "eat.png";            // the bite picture
@@ -72,6 +79,9 @@ public:
     engine::ClippingNode* getBackClipping() const { return _backClip; }
     uint64_t getFullCount() const { return _fullCount; }
     uint64_t getCurrentCount() const { return _currentCount; }
+
+    // Food pictures drawn from a kept clipped picture the last time this was drawn.
+    std::size_t getKeptPictureCount() const;
 
     // Counts the pixels of this picture that still show food (rendered off-screen now).
     uint64_t countFoodPixels();
@@ -95,5 +105,6 @@ private:
     engine::ClippingNode* _backClip = nullptr;      // child, z-order 2
     engine::RenderTexture* _canvas = nullptr;       // retained between measurements
     engine::RefPtr<engine::RenderTarget> _scratch;  // frame-sized, where the kept pictures are drawn
+    std::shared_ptr<FramePictures> _framePictures;  // frame-sized pictures made ahead
     std::vector<Picture> _pictures;                 // the food pictures as last drawn, in drawing order
 };

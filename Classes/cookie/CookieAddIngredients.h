@@ -24,6 +24,8 @@ public:
     std::vector<std::string> nextLayouts() const override {
         return {CookieFoodData::getIngredientsCount() != 0 ? "Cookie/MixLayer2.csb" : "Cookie/MixLayer.csb"};
     }
+    // The mixing screen reads its batter pictures as it is made.
+    std::vector<std::string> laterPictures() const override { return CookieFoodData::getMixPictures(); }
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 

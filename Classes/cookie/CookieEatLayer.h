@@ -24,7 +24,6 @@ public:
 
     static CookieEatLayer* create();
     bool init() override;
-    std::vector<std::string> nextLayouts() const override { return {"ChooseLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 

@@ -121,6 +121,13 @@ std::string CookieFoodData::getMixsplatter() {
                          : "Cookie/PNG/mix/" + flavor + "_splatter.png";
 }
 
+std::vector<std::string> CookieFoodData::getMixPictures() {
+    std::vector<std::string> pictures = getMixPaths();
+    pictures.push_back(getMixDrop());
+    pictures.push_back(getMixsplatter());
+    return pictures;
+}
+
 std::vector<std::string> CookieFoodData::getRollPaths() {
     std::vector<std::string> paths;
     for (int i = 0; i <= 4; ++i)

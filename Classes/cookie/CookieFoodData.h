@@ -32,6 +32,8 @@ public:
     // One batter drop, and a batter splash.
     static std::string getMixDrop();
     static std::string getMixsplatter();
+    // Every picture the mixing screen reads by name: the batter pictures, the drop, the splash.
+    static std::vector<std::string> getMixPictures();
     // The dough from thick to flat.
     static std::vector<std::string> getRollPaths();
     // The outline the cutter leaves, then the cut-out piece; empty without a valid shape.

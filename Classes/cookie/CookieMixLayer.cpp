@@ -58,10 +58,7 @@ bool CookieMixLayer::init() {
             if (Node* n = node(flavor + "Inbowl")) n->setVisible(false);
     if (Node* spoon = node("spoon")) spoon->setVisible(false);
     if (Node* prompt = node("mixPrompt")) finger = prompt;
-    std::vector<std::string> pictures = CookieFoodData::getMixPaths();
-    pictures.push_back(CookieFoodData::getMixDrop());
-    pictures.push_back(CookieFoodData::getMixsplatter());
-    for (const std::string& path : pictures)
+    for (const std::string& path : CookieFoodData::getMixPictures())
         if (Texture2D* texture = TextureCache::getInstance()->addImage(path))  // else told once
             _pictures.emplace_back(texture);
     return true;

@@ -7,6 +7,7 @@
 #include "common/BaseStepLayer.h"
 #include "common/DynObject.h"
 #include "common/LQComponent.h"
+#include "cookie/CookieFoodData.h"
 
 class TimerChangeComponent;
 
@@ -23,6 +24,8 @@ public:
     static CookieRollStep* create();
     bool init() override;
     std::vector<std::string> nextLayouts() const override { return {"Cookie/CutStep.csb"}; }
+    // The dough pictures, shown once the bowl has arrived.
+    std::vector<std::string> laterPictures() const override { return CookieFoodData::getRollPaths(); }
     void onEnterTransitionDidFinish() override;
     void touchEnd(engine::ui::Widget*) override {}
 

@@ -33,7 +33,6 @@ public:
     static IcecreamEatLayer* create();
     ~IcecreamEatLayer() override;
     bool init() override;
-    std::vector<std::string> nextLayouts() const override { return {"ChooseLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 

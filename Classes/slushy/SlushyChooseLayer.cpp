@@ -5,6 +5,7 @@
 #include "common/ActionHelper.h"
 #include "common/MainScene.h"
 #include "common/SoundPlayer.h"
+#include "layout/LayoutReader.h"
 #include "particleLayer.h"
 #include "slushy/SlushyFoodData.h"
 
@@ -113,6 +114,8 @@ void SlushyChooseLayer::freeClick(KDS::EventSprite* item, int index, KDS::MyScol
     studioLayer->setIsChange(true);
     SoundPlayer::getInstance()->playEffect(kChooseSound);
     SlushyFoodData::setFlavor(SlushyFoodData::getAllFlavor()[std::size_t(index)]);
+    // The flavour's fruit decodes in the background while the cup is lifted and celebrated.
+    for (const std::string& file : SlushyFoodData::getFruitLayouts()) layout::LayoutReader::prefetch(file);
 
     // The other cups leave by the nearer side: left of the middle to the left, else to the right.
     const float middle = Director::getInstance()->getVisibleSize().width / 2;

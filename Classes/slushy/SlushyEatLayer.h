@@ -23,7 +23,6 @@ public:
 
     static SlushyEatLayer* create();
     bool init() override;
-    std::vector<std::string> nextLayouts() const override { return {"ChooseLayer.csb"}; }
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 

@@ -81,6 +81,13 @@ std::vector<std::string> SlushyFoodData::getCutPath() {
                                     "Slushy/cutLayer/Cut" + flavor + ".csb");
 }
 
+std::vector<std::string> SlushyFoodData::getFruitLayouts() {
+    std::vector<std::string> layouts{"Slushy/cutLayer/" + flavor + ".csb"};
+    const std::vector<std::string> cut = getCutPath();
+    if (!cut.empty()) layouts.push_back(cut.front());
+    return layouts;
+}
+
 std::vector<std::string> SlushyFoodData::getFallThings() {
     if (isFruitFlavor()) return {"ice", "fruit"};
     if (flavor == "cola") return {"ice", "cola"};

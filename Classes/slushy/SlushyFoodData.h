@@ -33,6 +33,9 @@ public:
 
     // One fruit layout per fruit to cut ("Slushy/cutLayer/Cut" + flavour + ".csb").
     static std::vector<std::string> getCutPath();
+    // The flavour's own fruit layouts that the next step reads: the bowl's fruit, and the fruit
+    // to cut (none for a flavour without fruit files).
+    static std::vector<std::string> getFruitLayouts();
     // Ingredient tags of the blender, in the order they go in.
     static std::vector<std::string> getFallThings();
     // Colours of the ice of a coloured-ice flavour; empty for the others.

@@ -2,8 +2,8 @@
 // row, texture coordinates and colours as affine functions of the pixel centre, 16.16 fixed-point
 // sampling (nearest or bilinear, clamped to the drawn rectangle), then stencil and blending over
 // whole spans. Fast paths: straight blits (no filtering needed), axis-aligned scaling (one
-// vertical filter pair per row), skipping transparent texels, and the premultiplied "over" and
-// copy blends.
+// vertical filter pair per row), turned pictures four pixels at a time (AVX2, when the processor
+// has it), skipping transparent texels, and the premultiplied "over" and copy blends.
 #include "pixels/Renderer.h"
 
 #include <algorithm>
@@ -15,6 +15,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define SPLASH_SSE2 1
+#endif
+// Four-pixel kernels for processors with AVX2, chosen when the program starts.
+#if SPLASH_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SPLASH_AVX2 1
 #endif
 
 #if defined(__linux__)
@@ -113,6 +118,91 @@ inline void bilinear2(const uint32_t* aT, const uint32_t* aB, uint32_t fxA, uint
     __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(vA, vB), _mm_unpackhi_epi64(vA, vB));
     sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(sum, sum));
+}
+#endif
+
+#if SPLASH_AVX2
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// In-lane word picks: each 128-bit lane holds one pixel's pair of texels (pixels 0 and 2 in the
+// low unpack, 1 and 3 in the high one); a pick repeats that pixel's weight. Words a0 (four times)
+// then a1 (four times) in the low lane, b0 and b1 in the high one.
+__attribute__((target("avx2"))) inline __m256i wordPicks(int a0, int a1, int b0, int b1) {
+    alignas(32) int8_t bytes[32];
+    const int words[4] = {a0, a1, b0, b1};
+    for (int q = 0; q < 4; ++q)
+        for (int r = 0; r < 4; ++r) {
+            bytes[8 * q + 2 * r] = int8_t(2 * words[q]);
+            bytes[8 * q + 2 * r + 1] = int8_t(2 * words[q] + 1);
+        }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// (t * (256 - f) + b * f + 128) >> 8 per 16-bit lane, the weights picked from the words of w.
+__attribute__((target("avx2"))) inline __m256i verticalBlend(__m256i t, __m256i b, __m256i w, __m256i pickF,
+                                                             __m256i pickG) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(t, _mm256_shuffle_epi8(w, pickG)),
+                                       _mm256_mullo_epi16(b, _mm256_shuffle_epi8(w, pickF)));
+    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(128)), 8);
+}
+
+// Bilinear samples of a rotated or sheared span, four pixels at a time with the arithmetic of
+// bilinear2: pixel k blends the texels around the 16.16 position (S + k dS, T + k dT) of the
+// texels `tex` (rows W apart), all four lying inside them. Does the first n - n % 4 pixels and
+// returns how many.
+__attribute__((target("avx2"))) int transformedRunAvx2(const uint32_t* __restrict tex, int W, int32_t S,
+                                                       int32_t T, int32_t dS, int32_t dT,
+                                                       uint32_t* __restrict out, int n) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    const __m128i frac = _mm_set1_epi32(0xFFFF), w256 = _mm_set1_epi32(256), stride = _mm_set1_epi32(W);
+    // Vertical weights: words 0..3 are fy of pixels 0..3, words 4..7 their 256 - fy.
+    const __m256i pickFyLo = wordPicks(0, 0, 2, 2), pickGyLo = wordPicks(4, 4, 6, 6);
+    const __m256i pickFyHi = wordPicks(1, 1, 3, 3), pickGyHi = wordPicks(5, 5, 7, 7);
+    // Horizontal weights: words 0..3 are 256 - fx, words 4..7 fx; the left texel's channels
+    // take the first, the right texel's the second.
+    const __m256i pickHxLo = wordPicks(0, 4, 2, 6), pickHxHi = wordPicks(1, 5, 3, 7);
+    __m128i Sv =
+        _mm_add_epi32(_mm_set1_epi32(S), _mm_mullo_epi32(_mm_set1_epi32(dS), _mm_setr_epi32(0, 1, 2, 3)));
+    __m128i Tv =
+        _mm_add_epi32(_mm_set1_epi32(T), _mm_mullo_epi32(_mm_set1_epi32(dT), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128i dS4 = _mm_set1_epi32(int32_t(uint32_t(dS) * 4u)),
+                  dT4 = _mm_set1_epi32(int32_t(uint32_t(dT) * 4u));
+    int k = 0;
+    for (; k + 4 <= n; k += 4, Sv = _mm_add_epi32(Sv, dS4), Tv = _mm_add_epi32(Tv, dT4)) {
+        const __m128i off =
+            _mm_add_epi32(_mm_mullo_epi32(_mm_srai_epi32(Tv, 16), stride), _mm_srai_epi32(Sv, 16));
+        const uint32_t* p0 = tex + _mm_cvtsi128_si32(off);
+        const uint32_t* p1 = tex + _mm_extract_epi32(off, 1);
+        const uint32_t* p2 = tex + _mm_extract_epi32(off, 2);
+        const uint32_t* p3 = tex + _mm_extract_epi32(off, 3);
+        auto pairs = [](const uint32_t* a, const uint32_t* b) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        };
+        const __m256i top = _mm256_set_m128i(pairs(p2, p3), pairs(p0, p1));
+        const __m256i bot = _mm256_set_m128i(pairs(p2 + W, p3 + W), pairs(p0 + W, p1 + W));
+        const __m256i any = _mm256_or_si256(top, bot);
+        if (_mm256_testz_si256(any, any)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_setzero_si128());
+            continue;
+        }
+        const __m128i fy = _mm_srli_epi32(_mm_and_si128(Tv, frac), 8);
+        const __m128i fx = _mm_srli_epi32(_mm_and_si128(Sv, frac), 8);
+        const __m256i wy = _mm256_broadcastsi128_si256(_mm_packs_epi32(fy, _mm_sub_epi32(w256, fy)));
+        const __m256i wx = _mm256_broadcastsi128_si256(_mm_packs_epi32(_mm_sub_epi32(w256, fx), fx));
+        const __m256i vLo = verticalBlend(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bot, zero),
+                                          wy, pickFyLo, pickGyLo);
+        const __m256i vHi = verticalBlend(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bot, zero),
+                                          wy, pickFyHi, pickGyHi);
+        const __m256i mLo = _mm256_mullo_epi16(vLo, _mm256_shuffle_epi8(wx, pickHxLo));
+        const __m256i mHi = _mm256_mullo_epi16(vHi, _mm256_shuffle_epi8(wx, pickHxHi));
+        __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(mLo, mHi), _mm256_unpackhi_epi64(mLo, mHi));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+        const __m256i packed =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(sum, sum), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(packed));
+    }
+    return k;
 }
 #endif
 
@@ -478,6 +568,67 @@ void fixedWeightRun(const uint32_t* __restrict r0, const uint32_t* __restrict r1
         out[std::size_t(i) * stride] = bilinearPacked(r0[i], r0[i + 1], r1[i], r1[i + 1], fx, fy);
 }
 
+#if SPLASH_AVX2
+// The horizontal half of the separable sampling four pixels at a time, with the arithmetic of
+// its two-pixel loop: pixel i blends the 16-bit columns at v + off[i] (left) and the four lanes
+// after (right) with the weights at wts + 8 i. Returns the pixels done (a multiple of four).
+__attribute__((target("avx2"))) int separableColumnsAvx2(const uint16_t* __restrict v,
+                                                         const int32_t* __restrict off,
+                                                         const uint16_t* __restrict wts,
+                                                         uint32_t* __restrict out, int n) {
+    const __m256i half = _mm256_set1_epi16(128), order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    auto at = [&](int k) { return reinterpret_cast<const __m128i*>(v + off[k]); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Pixels i and i + 1 in the lanes of one register, i + 2 and i + 3 in the other.
+        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i))),
+                                                  _mm_loadu_si128(at(i + 1)), 1);
+        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(at(i + 2))),
+                                                  _mm_loadu_si128(at(i + 3)), 1);
+        const __m256i ma =
+            _mm256_mullo_epi16(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i)));
+        const __m256i mb =
+            _mm256_mullo_epi16(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 8 * i + 16)));
+        // Lane 0: pixels i and i + 2, lane 1: i + 1 and i + 3.
+        __m256i sum = _mm256_add_epi16(_mm256_unpacklo_epi64(ma, mb), _mm256_unpackhi_epi64(ma, mb));
+        sum = _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(sum, sum), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    }
+    return i;
+}
+#endif
+
+#if SPLASH_AVX2
+// Four texels' channels as sixteen 16-bit lanes, in order.
+__attribute__((target("avx2"))) inline __m256i wideTexels(const uint32_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The vertical half of the separable sampling eight columns at a time, with the arithmetic of its
+// four-column loop: column c of rows a and b blended with weight fy into four 16-bit lanes at
+// v + 4 c. Returns the columns done (a multiple of eight).
+__attribute__((target("avx2"))) int separableRowsAvx2(const uint32_t* __restrict a,
+                                                      const uint32_t* __restrict b, uint32_t fy,
+                                                      uint16_t* __restrict v, int cols) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i w1 = _mm256_set1_epi16(short(fy)), w0 = _mm256_set1_epi16(short(256 - fy));
+    int c = 0;
+    for (; c + 8 <= cols; c += 8)
+        for (int h = 0; h < 8; h += 4) {
+            __m256i x = wideTexels(a + c + h);
+            if (fy != 0)
+                x = _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, w0),
+                                                      _mm256_mullo_epi16(wideTexels(b + c + h), w1)),
+                                     half),
+                    8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + 4 * (c + h)), x);
+        }
+    return c;
+}
+#endif
+
 // Scratch of the separable scaling: the blended columns of the current row, and each pixel's
 // column and horizontal weights, kept while the next row samples the same columns (every row of
 // an axis-aligned picture does).
@@ -518,6 +669,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const uint32_t* __restrict a = r0 + c0;
     const uint32_t* __restrict b = r0 + stride + c0;
     int c = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) c = separableRowsAvx2(a, b, fy, v, cols);
+#endif
 #if SPLASH_SSE2
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     if (fy == 0) {
@@ -551,6 +705,9 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const int32_t* __restrict off = sc.offsets.data();
     const uint16_t* __restrict wts = sc.weights.data();
     int i = 0;
+#if SPLASH_AVX2
+    if (kHasAvx2) i = separableColumnsAvx2(v, off, wts, out, n);
+#endif
 #if SPLASH_SSE2
     for (; i + 2 <= n; i += 2) {
         const __m128i pA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + off[i]));
@@ -586,7 +743,9 @@ struct Renderer::ScaledPicture {
     int width = 0, height = 0;  // of the target
     float key[8] = {};          // source rectangle and transform
     unsigned lastFrame = 0;
-    std::vector<uint32_t> pixels;             // width × height once sampling starts
+    // width × height once sampling starts; left uninitialised (a row is read only once sampled),
+    // so that starting costs no frame-sized clear on the game thread
+    std::unique_ptr<uint32_t[]> pixels;
     std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
     ~ScaledPicture() {
         if (texture) const_cast<Texture2D*>(texture)->release();
@@ -776,9 +935,25 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
                 out[i] =
                     bilinearPacked(r0[i0], r0[i0 + 1], r1[i0], r1[i0 + 1], uint32_t(Si & 0xFFFF) >> 8, fy);
             }
+        } else if (d.perPixelScaling) {
+            // The reference: each pixel's four texels blended on their own.
+            int32_t Si = S + lo * dS, Ti = T + lo * dT;
+            for (int i = lo; i < hi; ++i, Si += dS, Ti += dT) {
+                const uint32_t* __restrict r0 = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
+                out[i] = bilinearPacked(r0[0], r0[1], r0[W], r0[W + 1], uint32_t(Si & 0xFFFF) >> 8,
+                                        uint32_t(Ti & 0xFFFF) >> 8);
+            }
         } else {
             int32_t Si = S + lo * dS, Ti = T + lo * dT;
             int i = lo;
+#if SPLASH_AVX2
+            if (kHasAvx2) {
+                const int done = transformedRunAvx2(tex, W, Si, Ti, dS, dT, out + i, hi - i);
+                i += done;
+                Si = int32_t(uint32_t(Si) + uint32_t(done) * uint32_t(dS));
+                Ti = int32_t(uint32_t(Ti) + uint32_t(done) * uint32_t(dT));
+            }
+#endif
 #if SPLASH_SSE2
             for (; i + 2 <= hi; i += 2, Si += 2 * dS, Ti += 2 * dT) {
                 const uint32_t* a = tex + std::size_t(Ti >> 16) * W + (Si >> 16);
@@ -887,7 +1062,7 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
         bool anyDiscard = false;
         std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
         if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
-            uint32_t* row = d.scaled->pixels.data() + std::size_t(py) * W;
+            uint32_t* row = d.scaled->pixels.get() + std::size_t(py) * W;
             if ((*span)[1] < 0) {
                 // The cached row holds the whole span, whatever part of it this box draws.
                 shadeSpan(sc, d, x0, 0, full, py, full, row + x0, keep, anyDiscard);
@@ -1115,11 +1290,19 @@ struct Renderer::Damage {
     std::vector<std::pair<uint64_t, int>> order;
     std::vector<uint8_t> used;
     std::vector<std::array<int, 4>> boxes;
+    int rows = 0;  // the rows the boxes reach (each counted once)
+    // Scratch of cover().
+    std::vector<int> edges;
+    std::vector<std::array<int, 4>> active, open, cont, drawn;
+    std::vector<std::array<int, 2>> spans;
 
     void note(const Recording::Command& c);
-    // The boxes to draw again, none overlapping another, into `boxes`; false when the frame is
-    // new as a whole.
+    // The boxes to draw again, none overlapping another, into `boxes` (and the rows they reach
+    // into `rows`); false when the frame is new as a whole.
     bool compare(int width, int height);
+    // Turns the changed boxes in `boxes` (inside the screen) into boxes none overlapping
+    // another that cover them closely.
+    void cover(int width, int height);
     // How many of this frame's first commands equal the last frame's, place for place: the
     // screen after them is what it was after them last frame (the leading copy starts there).
     std::size_t leading() const {
@@ -1235,26 +1418,84 @@ bool Renderer::Damage::compare(int width, int height) {
         if (last[i].global) return false;
         boxes.push_back(last[i].box);
     }
-    // Clipped to the screen; boxes sharing rows (or touching) become one over all their columns,
-    // so the boxes left lie on rows apart.
+    // Clipped to the screen.
     std::size_t n = 0;
     for (auto b : boxes) {
         b = {std::max(b[0], 0), std::max(b[1], 0), std::min(b[2], width), std::min(b[3], height)};
         if (b[0] < b[2] && b[1] < b[3]) boxes[n++] = b;
     }
     boxes.resize(n);
-    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
-    n = 0;
-    for (const auto& b : boxes) {
-        if (n > 0 && b[1] <= boxes[n - 1][3]) {
-            auto& m = boxes[n - 1];
-            m = {std::min(m[0], b[0]), m[1], std::max(m[2], b[2]), std::max(m[3], b[3])};
-        } else {
-            boxes[n++] = b;
-        }
-    }
-    boxes.resize(n);
+    cover(width, height);
     return true;
+}
+
+// Small changes spread over the screen (a burst of particles) redraw little more than their own
+// boxes, not the whole rows between them. The rows are cut where a box starts or ends; over each
+// slice of rows the columns of the boxes reaching it become spans (spans fewer than kJoin
+// columns apart are joined: every draw reaching a box starts again on each of its rows, which
+// costs about what a few dozen pixels more of each draw cost); a span equal to one of the slice
+// above carries its box on downwards, any other starts a box.
+void Renderer::Damage::cover(int width, int height) {
+    constexpr int kJoin = 64;
+    // Thousands of changed draws are first widened to a grid of kGrid pixels, so that their boxes
+    // share edges and repeat: the slices stay few and cutting them stays cheap.
+    constexpr std::size_t kMany = 1024;
+    constexpr int kGrid = 32;
+    if (boxes.size() > kMany) {
+        for (auto& b : boxes)
+            b = {b[0] / kGrid * kGrid, b[1] / kGrid * kGrid,
+                 std::min(width, (b[2] + kGrid - 1) / kGrid * kGrid),
+                 std::min(height, (b[3] + kGrid - 1) / kGrid * kGrid)};
+        std::sort(boxes.begin(), boxes.end());
+        boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
+    }
+    rows = 0;
+    edges.clear();
+    for (const auto& b : boxes) {
+        edges.push_back(b[1]);
+        edges.push_back(b[3]);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    active.clear();
+    open.clear();  // the boxes ending on the slice above, by their first column
+    drawn.clear();
+    std::size_t next = 0;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int y0 = edges[k], y1 = edges[k + 1];
+        active.erase(std::remove_if(active.begin(), active.end(), [y0](const auto& b) { return b[3] <= y0; }),
+                     active.end());
+        while (next < boxes.size() && boxes[next][1] <= y0) active.push_back(boxes[next++]);
+        spans.clear();
+        for (const auto& b : active) spans.push_back({b[0], b[2]});
+        std::sort(spans.begin(), spans.end());
+        std::size_t m = 0;
+        for (const auto& s : spans) {
+            if (m > 0 && s[0] <= spans[m - 1][1] + kJoin)
+                spans[m - 1][1] = std::max(spans[m - 1][1], s[1]);
+            else
+                spans[m++] = s;
+        }
+        spans.resize(m);
+        if (m > 0) rows += y1 - y0;
+        // Both lists run from left to right.
+        cont.clear();
+        std::size_t o = 0;
+        for (const auto& s : spans) {
+            while (o < open.size() && open[o][0] < s[0]) drawn.push_back(open[o++]);
+            if (o < open.size() && open[o][0] == s[0] && open[o][2] == s[1]) {
+                cont.push_back({s[0], open[o][1], s[1], y1});
+                ++o;
+            } else {
+                cont.push_back({s[0], y0, s[1], y1});
+            }
+        }
+        while (o < open.size()) drawn.push_back(open[o++]);
+        std::swap(open, cont);
+    }
+    drawn.insert(drawn.end(), open.begin(), open.end());
+    std::swap(boxes, drawn);
 }
 
 void Renderer::Recording::add(const Command& c, Damage* damage) {
@@ -1267,6 +1508,16 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
     switch (c.kind) {
         case Command::Kind::DRAW: {
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
+            if (b.x0 > 0 || b.x1 < t->getWidth()) {
+                // A box of the screen drawn again: draws left or right of it are passed over
+                // (with the pixel of margin their boxes take for damage).
+                float lo = c.poly[0].x, hi = c.poly[0].x;
+                for (int i = 1; i < c.corners; ++i) {
+                    lo = std::min(lo, c.poly[i].x);
+                    hi = std::max(hi, c.poly[i].x);
+                }
+                if (std::ceil(hi) + 1 <= float(b.x0) || std::floor(lo) - 1 >= float(b.x1)) return;
+            }
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
             RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
@@ -1527,12 +1778,8 @@ void Renderer::flushLevel(std::size_t level) {
         } else {
             // Only the boxes that changed, cut into bands of rows of about equal area.
             int64_t area = 0;
-            int rows = 0;
-            for (const auto& b : damage.boxes) {
-                area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
-                rows += b[3] - b[1];
-            }
-            _redrawnRows = rows;
+            for (const auto& b : damage.boxes) area += int64_t(b[2] - b[0]) * (b[3] - b[1]);
+            _redrawnRows = damage.rows;
             _redrawnPixels = area;
             draw = area > 0;
             const int pieces = bandsPerTarget(_threads);
@@ -1925,7 +2172,7 @@ void Renderer::drawQuad(const DrawParams& params, const Rect& sourceRect, const 
 
 std::size_t Renderer::getScaledPictureCount() const {
     std::size_t n = 0;
-    for (const auto& p : _scaled) n += !p->pixels.empty() && p->lastFrame == _frameNumber;
+    for (const auto& p : _scaled) n += p->pixels && p->lastFrame == _frameNumber;
     return n;
 }
 
@@ -1965,12 +2212,12 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
         return nullptr;
     }
     // Drawn in an earlier frame too: from now on sampled once.
-    if (found->pixels.empty() && found->lastFrame != _frameNumber) {
-        found->pixels.resize(std::size_t(W) * std::size_t(H));
+    if (!found->pixels && found->lastFrame != _frameNumber) {
+        found->pixels.reset(new uint32_t[std::size_t(W) * std::size_t(H)]);
         found->rowSpan.assign(std::size_t(H), {0, -1});
     }
     found->lastFrame = _frameNumber;
-    return found->pixels.empty() ? nullptr : found;
+    return found->pixels ? found : nullptr;
 }
 
 void Renderer::drawTriangles(const DrawParams& params, const DrawVertex* v, std::size_t count) {

@@ -136,8 +136,9 @@ public:
     void resetStats() { _stats = Stats(); }
 
     // Axis-aligned scaled pictures are sampled separably (each column of the two source rows
-    // blended once, then each pixel between two columns). The per-pixel four-texel blend gives the
-    // same pixels more slowly; it stays as the reference the tests and benchmarks compare with.
+    // blended once, then each pixel between two columns), turned ones four pixels at a time. The
+    // per-pixel four-texel blend gives the same pixels more slowly; it stays as the reference the
+    // tests and benchmarks compare with.
     void setPerPixelScaling(bool perPixel) { _perPixelScaling = perPixel; }
     // A scaled picture covering at least half of its target (a screen's background), drawn the
     // same way in two frames running, is sampled once into a frame-sized copy and then copied

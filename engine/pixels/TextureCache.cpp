@@ -179,6 +179,10 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     }
 }
 
+bool TextureCache::isPrefetched(const std::string& path) const {
+    return _pending.count(path) != 0 || _pending.count(keyFor(path)) != 0;
+}
+
 Texture2D* TextureCache::adoptPending(const std::string& key) {
     auto it = _pending.find(key);
     if (it == _pending.end()) return nullptr;

@@ -44,6 +44,10 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     std::size_t count() const { return _textures.size(); }
+    // Prefetched pictures no one has asked for yet (decoded or still decoding).
+    std::size_t pendingCount() const { return _pending.size(); }
+    // The picture (path as given or resolved) is among them.
+    bool isPrefetched(const std::string& path) const;
 
 private:
     struct Pending;

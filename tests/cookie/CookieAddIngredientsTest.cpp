@@ -6,6 +6,7 @@
 #include "common/TouchNodeComponent.h"
 #include "cookie/CookieAddIngredients.h"
 #include "cookie/CookieFoodData.h"
+#include "cookie/CookieMixLayer.h"
 #include "support/ScreenTest.h"
 
 using namespace engine;
@@ -235,6 +236,29 @@ TEST_F(CookieIngredientsTest, StirringComesOnlyAfterTheLastPourEggsCountingTwice
     for (int i = 0; i < 18 && running() == before; ++i) stepFrames(1);
     EXPECT_EQ(dynamic_cast<TransitionScene*>(running()), nullptr) << "no transition";
     EXPECT_EQ(classNameOf(screen()), "CookieMixLayer");
+}
+
+// The batter pictures the mixing screen reads as it is made decode in the background while the
+// ingredients go in, for the plain and the flavour stage; the mixing screen takes them.
+TEST_F(CookieIngredientsTest, TheMixingPicturesDecodeInTheBackgroundForTheNextScreen) {
+    struct Case {
+        std::string flavor;
+        int stage;
+    };
+    for (const Case& c : {Case{"chocolate", 0}, Case{"strawberry", 1}, Case{"chocolate", 1}}) {
+        SCOPED_TRACE(c.flavor + " stage " + std::to_string(c.stage));
+        start(c.flavor, c.stage);
+        TextureCache* cache = TextureCache::getInstance();
+        const std::vector<std::string> pictures = CookieFoodData::getMixPictures();
+        ASSERT_GE(pictures.size(), 5u);
+        for (const std::string& path : pictures) EXPECT_TRUE(cache->isPrefetched(path)) << path;
+        RefPtr<CookieMixLayer> mix(CookieMixLayer::create());
+        ASSERT_NE(mix.get(), nullptr);
+        for (const std::string& path : pictures) {
+            EXPECT_FALSE(cache->isPrefetched(path)) << path;
+            EXPECT_NE(cache->getTextureForKey(path), nullptr) << path;
+        }
+    }
 }
 
 TEST_F(CookieIngredientsTest, AScreenClosedHalfWayLeavesNothingBehind) {

@@ -93,6 +93,21 @@ TEST_F(CookieRollStepTest, BowlComesInTheBatterDropsOutAsABallAndThePinFollows) 
     EXPECT_TRUE(hasShade);
 }
 
+// The dough pictures are decoded in the background from the entrance on; the dough shown when the
+// bowl arrives is the one decoded there.
+TEST_F(CookieRollStepTest, TheDoughPicturesDecodeInTheBackgroundWhileTheBowlComesIn) {
+    start();
+    TextureCache* cache = TextureCache::getInstance();
+    const std::vector<std::string> rolls = CookieFoodData::getRollPaths();
+    ASSERT_EQ(rolls.size(), 5u);
+    for (const std::string& path : rolls) EXPECT_TRUE(cache->isPrefetched(path)) << path;
+    runUntil(openedAt() + 0.95);
+    EXPECT_FALSE(cache->isPrefetched(rolls.front()));
+    EXPECT_TRUE(endsWith(pictureOf(node("dough")), rolls.front()));
+    untilPinArrived();
+    for (const std::string& path : rolls) EXPECT_FALSE(cache->isPrefetched(path)) << path << " taken";
+}
+
 TEST_F(CookieRollStepTest, TheDoughFlattensOnlyWhileThePinMovesOnItAndGoesOnFromWhereItStopped) {
     start();
     untilPinArrived();

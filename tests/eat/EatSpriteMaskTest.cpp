@@ -155,6 +155,37 @@ TEST_P(EatSpriteMask, FramesAreThoseOfTheBitesDrawnAsStencils) {
     Renderer::setDefaultThreadCount(threadsBefore);
 }
 
+// On a tablet a frame-sized picture (a mask, the drawing scratch) costs megabytes to make: the kept
+// food pictures follow one a frame after the last of them, never in the same frame.
+TEST(EatSpriteFrames, KeptPicturesComeOneAFrameAfterTheFrameSizedOnes) {
+    const int threadsBefore = Renderer::getDefaultThreadCount();
+    Renderer::setDefaultThreadCount(4);
+    {
+        Headless harness(Size(1536, 2048), true);
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        RefPtr<Texture2D> food =
+            testkit::makeTexture(220, 170, softDisc(220, 170, Color4B(210, 150, 90, 255)));
+        food->release();
+        EatSprite* eat = EatSprite::create();
+        eat->setCheckEnable(false);
+        Sprite* shown = Sprite::createWithTexture(food.get());
+        shown->setPosition(Vec2(250, 330));
+        eat->addSprite(shown);
+        eat->CloneSprite();
+        scene->addChild(eat);
+        std::vector<std::size_t> kept;
+        for (int frame = 0; frame < 8; ++frame) {
+            harness.step();
+            kept.push_back(eat->getKeptPictureCount());
+        }
+        // 1: both masks waiting for a second drawing, 2 and 3: one mask each, 4: the scratch,
+        // then the rim's picture and the food's, one a frame.
+        EXPECT_EQ(kept, (std::vector<std::size_t>{0, 0, 0, 0, 1, 2, 2, 2}));
+    }
+    Renderer::setDefaultThreadCount(threadsBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, EatSpriteMask,
                          ::testing::Values(Case{"phone_one_thread", Size(640, 960), 1},
                                            Case{"tablet_four_threads", Size(1536, 2048), 4}),

@@ -236,13 +236,13 @@ TEST_F(Redraw, EveryKindOfChangeGivesThePixelsOfAFullRedraw) {
         {"over the turned", [](SmallScene& s) { s.node("sprite0")->setPosition(83, 62); }, true},
         {"over the nearest", [](SmallScene& s) { s.node("sprite0")->setPosition(168.2f, 151); }, true},
         {"over the gradient", [](SmallScene& s) { s.node("sprite0")->setPosition(141, 27); }, true},
-        // (the boxes sharing rows are drawn as one, here over every column)
+        // (not the columns between them)
         {"two apart on the same rows",
          [](SmallScene& s) {
              s.node("sprite0")->setPosition(15, 60);
              s.node("sprite5")->setPosition(200, 58);
          },
-         false},
+         true},
     };
     for (int threads : {1, 4}) {
         for (const Case& c : cases) {
@@ -425,6 +425,66 @@ TEST(RedrawTargets, ATargetDrawnInTheMiddleOfTheFrameKeepsTheScreenComparable) {
                 if (frame > 0 && renderer.getRedrawnPixels() < 96 * 80) ++partialFrames;
             }
             EXPECT_EQ(partialFrames, c.partial ? 3 : 0);
+        }
+    }
+}
+
+// Small pictures changing all over the screen (as a burst of sparks) redraw little more than
+// their own places: not the rows between them, nor the columns between them on the rows they
+// share, also when their rows overlap one by one down the screen; each frame gives the pixels of
+// a full redraw. (The sparks lie well apart: the few columns between close ones may be drawn
+// with them.)
+TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
+    });
+    picture->release();
+    RefPtr<Texture2D> spark = makeTexture(8, 8, testkit::disc(3, Color4B(250, 220, 40, 255)));
+    spark->release();
+    struct Case {
+        const char* name;
+        int count;
+        std::function<Vec2(int)> at;  // of each spark in the first frame
+    };
+    const Case cases[] = {
+        {"a staircase (each one's rows overlap the next one's)", 5,
+         [](int i) { return Vec2(8.0f + 100 * i, 10.0f + 5 * i); }},
+        {"a grid", 16, [](int i) { return Vec2(12.0f + 120 * (i % 4), 12.0f + 45 * (i / 4)); }},
+        {"along one row", 5, [](int i) { return Vec2(5.0f + 100 * i, 70); }},
+        {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 400 * i, i ? 185.0f : 5.0f); }},
+        // (so many that their places are first widened to a coarse grid)
+        {"very many", 1200, [](int i) { return Vec2(2.0f + 5 * (i % 40), 3.0f + 5 * (i / 40)); }},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            reference.setThreadCount(1);
+            reference.setFullRedraw(true);
+            auto draw = [&](Renderer& r, int frame) {
+                EXPECT_TRUE(r.beginFrame(Size(480, 200)));
+                DrawParams back, p;
+                back.texture = picture;
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{12, 0, 0, 6.7f, 0, 0});
+                p.texture = spark;
+                for (int i = 0; i < c.count; ++i) {
+                    const Vec2 at = c.at(i) + Vec2(1.5f, 0.5f) * float(frame);
+                    r.drawQuad(p, Rect(0, 0, 8, 8), AffineTransform{1, 0, 0, 1, at.x, at.y});
+                }
+                r.endFrame();
+            };
+            for (int frame = 0; frame < 4; ++frame) {
+                draw(renderer, frame);
+                draw(reference, frame);
+                EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                    << "frame " << frame;
+                if (frame == 0) continue;
+                // Each spark's last and new place, with their pixel of margin: 14 by 12 at most.
+                EXPECT_GT(renderer.getRedrawnPixels(), 0) << "frame " << frame;
+                EXPECT_LE(renderer.getRedrawnPixels(), c.count * 14 * 12) << "frame " << frame;
+                EXPECT_LE(renderer.getRedrawnRows(), c.count * 12) << "frame " << frame;
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 // (their edge texels clamped), tinted and blended over a background.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Ref.h"
 #include "support/Pictures.h"
 
@@ -85,6 +87,75 @@ TEST(Scaling, SeparableSamplingMatchesThePerPixelBlend) {
         }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(drawn, 20);  // the case draws something
+    }
+}
+
+// Rotated and sheared pictures: the four-pixel sampling gives exactly the pixels of the per-pixel
+// four-texel blend, at many angles and scales, from texture rectangles (their border texels
+// clamped), partly off the target, tinted, and drawn in bands (each band's span cut by its box).
+TEST(Scaling, TransformedSamplingMatchesThePerPixelBlend) {
+    RefPtr<Texture2D> big = makeTexture(53, 41, busyPicture(3));
+    big->release();
+    RefPtr<Texture2D> tiny = makeTexture(2, 3, [](int x, int y) {
+        return Color4B(uint8_t(30 + 150 * x), uint8_t(220 - 60 * y), 70, uint8_t(y == 1 ? 100 : 255));
+    });
+    tiny->release();
+    struct Case {
+        const char* name;
+        Texture2D* tex;
+        Rect rect;
+        float degrees, sx, sy, shear, x, y;
+        uint32_t color;
+    } cases[] = {
+        {"a slight turn", big, Rect(0, 0, 53, 41), 3, 1, 1, 0, 30.2f, 90.4f, 0xFFFFFFFFu},
+        {"30 degrees, 2.4 times", big, Rect(0, 0, 53, 41), 30, 2.4f, 2.4f, 0, 60.5f, 20.3f, 0xFFFFFFFFu},
+        {"45 degrees, faint", big, Rect(0, 0, 53, 41), 45, 1.7f, 1.7f, 0, 64.1f, 10.7f,
+         makeTexel(2, 2, 2, 2)},
+        {"90 degrees", big, Rect(0, 0, 53, 41), 90, 1.3f, 1.3f, 0, 100.6f, 40.2f, 0xFFFFFFFFu},
+        {"135 degrees, tinted", big, Rect(0, 0, 53, 41), 135, 2, 1.5f, 0, 90.3f, 70.9f,
+         makeTexel(180, 90, 30, 200)},
+        {"200 degrees, shrunk", big, Rect(0, 0, 53, 41), 200, 0.6f, 0.7f, 0, 70.2f, 80.6f, 0xFFFFFFFFu},
+        {"-75 degrees, mirrored", big, Rect(0, 0, 53, 41), -75, -2.2f, 2.2f, 0, 40.8f, 10.1f, 0xFFFFFFFFu},
+        {"sheared", big, Rect(0, 0, 53, 41), 0, 1.8f, 1.8f, 0.6f, 5.4f, 95.5f, 0xFFFFFFFFu},
+        {"sheared and turned", big, Rect(0, 0, 53, 41), 20, 1.4f, 2.1f, -0.4f, 50.1f, 30.3f, 0xFFFFFFFFu},
+        {"texture rectangle", big, Rect(6.5f, 4.25f, 30, 22.5f), 33, 2.6f, 2.6f, 0, 60.7f, 5.2f, 0xFFFFFFFFu},
+        {"mostly off the target", big, Rect(0, 0, 53, 41), 50, 3.1f, 3.1f, 0, -90.3f, -20.8f, 0xFFFFFFFFu},
+        {"tiny picture enlarged", tiny, Rect(0, 0, 2, 3), 17, 29.3f, 23.1f, 0, 40.6f, 20.4f, 0xFFFFFFFFu},
+    };
+    const int W = 128, H = 112;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const float r = k.degrees * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+        // Texel space (y down) scaled, sheared, turned and placed on the target (y up).
+        const float a = k.sx, b = 0, cc = k.shear * k.sy, dd = -k.sy;
+        const AffineTransform m{c * a - s * b, s * a + c * b, c * cc - s * dd, s * cc + c * dd, k.x, k.y};
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            std::vector<uint32_t> shots[2];
+            for (int i = 0; i < 2; ++i) {
+                Renderer renderer;
+                renderer.setThreadCount(threads);
+                renderer.setPerPixelScaling(i == 0);
+                ASSERT_TRUE(renderer.beginFrame(Size(W, H)));
+                renderer.clear(Color4F(0.2f, 0.5f, 0.7f, 1));
+                DrawParams p;
+                p.texture = k.tex;
+                p.color = k.color;
+                p.filter = DrawParams::Filter::BILINEAR;
+                renderer.drawQuad(p, k.rect, m);
+                renderer.endFrame();
+                renderer.flush();
+                RenderTarget* screen = renderer.getScreenTarget();
+                shots[i].assign(screen->pixels(), screen->pixels() + std::size_t(W) * H);
+            }
+            int differing = 0, drawn = 0;
+            for (std::size_t i = 0; i < shots[0].size(); ++i) {
+                differing += shots[0][i] != shots[1][i];
+                drawn += shots[0][i] != shots[0][0] || i == 0;
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(drawn, 20);  // the case draws something
+        }
     }
 }
 

@@ -65,7 +65,7 @@ add_test(NAME scenario_frame_times_prints_a_row_per_screen
     ${SCENARIO_RUN} --frame-times --threads 2 --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
 # --frame-log: a line per frame, numbered from 1, naming the screen and whether it was switching.
 add_test(NAME scenario_frame_log_writes_a_line_per_frame
-  COMMAND sh -c "\"$0\" \"$@\" >/dev/null && grep -q '^1 LoadingLayer - [0-9.]* [0-9.]* [1-9][0-9]* 960$' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt' && grep -q '^[0-9]* LoadingLayer switch ' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt'"
+  COMMAND sh -c "\"$0\" \"$@\" >/dev/null && grep -q '^1 LoadingLayer - [0-9.]* [0-9.]* [1-9][0-9]* 960 [1-9][0-9]*$' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt' && grep -q '^[0-9]* LoadingLayer switch ' '${CMAKE_BINARY_DIR}/scenario-frame-log.txt'"
     ${SCENARIO_RUN} --frame-times --frame-log ${CMAKE_BINARY_DIR}/scenario-frame-log.txt --scenario ${CMAKE_SOURCE_DIR}/scenarios/demo.txt)
 
 # Command lines and runs that must not pass quietly: each ends with exactly one line on stderr

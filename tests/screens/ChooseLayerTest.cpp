@@ -167,6 +167,23 @@ TEST_P(ChooseModuleTest, APickTurnsThePageToThatRecipesChoiceScreen) {
     EXPECT_EQ(FoodData::getModuleName(), FoodData::ModuleNames[i]);
 }
 
+// The celebration over the picked card is an overlay, not a screen: the pictures of the three
+// choice screens keep decoding in the background for the page turn.
+TEST_P(ChooseModuleTest, TheCelebrationKeepsTheNextScreensPicturesDecoding) {
+    const int i = GetParam();
+    const double t0 = start();
+    TextureCache* cache = TextureCache::getInstance();
+    const std::size_t prefetched = cache->pendingCount();
+    EXPECT_GT(prefetched, 0u);
+    afterEntrance(t0);
+    tapNode(buttons[i]);
+    const double tapped = now();
+    runUntil(tapped + 0.9 + 2 * kFrame);
+    ASSERT_EQ(countOfType<particleLayer>(choose), 1);
+    EXPECT_EQ(cache->pendingCount(), prefetched);
+    EXPECT_NE(expectNextScreen(ChooseLayer::kNextScreens[i], 2.4 + 0.2), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachModule, ChooseModuleTest, ::testing::Values(0, 1, 2));
 
 TEST_F(ChooseLayerTest, SlushyChangesTheMusicFromTheHomeMusic) {

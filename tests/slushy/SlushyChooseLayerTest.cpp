@@ -104,6 +104,31 @@ TEST_F(SlushyChoose, EveryFlavourLeadsToItsScreen) {
     }
 }
 
+// A pick starts decoding the flavour's fruit pictures while the cup is lifted and celebrated.
+TEST_F(SlushyChoose, APickDecodesTheFlavoursFruitForTheNextScreen) {
+    struct Case {
+        int index;
+        std::string flavor, next;
+    };
+    const std::vector<Case> cases = {{2, "kiwi", "SlushyCutFruitLayer"},
+                                     {10, "grape", "SlushyTouchFallLayer"}};
+    TextureCache* cache = TextureCache::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavor);
+        layer = open<SlushyChooseLayer>();
+        list = layer->getItemList();
+        bringToMiddle(c.index);
+        const std::size_t before = cache->pendingCount();
+        tapNode(item(c.index));
+        ASSERT_EQ(SlushyFoodData::getFlavor(), c.flavor);
+        EXPECT_GT(cache->pendingCount(), before) << "the fruit decodes in the background";
+        step(0.9 + 2 * kFrame);
+        EXPECT_NE(findOfType<particleLayer>(layer), nullptr);
+        EXPECT_GT(cache->pendingCount(), before) << "the celebration keeps it";
+        expectNextScreen(c.next);
+    }
+}
+
 TEST_F(SlushyChoose, APickSendsTheOtherCupsOffByTheirSideAndLiftsTheChosenOne) {
     bringToMiddle(3);
     // Cup 4 in the exact middle leaves to the right, cups scrolled off the screen too.
