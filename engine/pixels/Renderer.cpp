@@ -1584,6 +1584,12 @@ struct Renderer::LeadingCopy {
           pixels(allocate(std::size_t(w) * std::size_t(h))),
           columns(std::size_t(h), {0, 0}) {}
     std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4 + columns.size() * 8; }
+    // Used again from another cut: it holds nothing yet.
+    void start(std::size_t cutAt) {
+        cut = cutAt;
+        std::fill(columns.begin(), columns.end(), std::array<int, 2>{0, 0});
+        lastUsed = 0;
+    }
 
     bool holds(const Band& b) const {
         for (int y = b.y0; y < b.y1; ++y) {
@@ -1652,6 +1658,7 @@ Renderer::~Renderer() {
     flush();
     _scaled.clear();
     _leadingCopy.reset();
+    _leadingSpare.reset();
     if (gRecordingFrame == this) gRecordingFrame = nullptr;
     for (auto& s : _stack)
         if (s.target) s.target->release();
@@ -1713,7 +1720,8 @@ bool Renderer::beginFrame(const Size& framePixels) {
     resetStats();
     // Scaled pictures not drawn in the last frame are let go, and so is a leading copy.
     ++_frameNumber;
-    if (_leadingCopy && _leadingCopy->lastUsed + 1 < _frameNumber) _leadingCopy.reset();
+    if (_leadingCopy && _leadingCopy->lastUsed + 1 < _frameNumber) dropLeadingCopy();
+    if (_leadingSpare && (_leadingSpare->width != w || _leadingSpare->height != h)) _leadingSpare.reset();
     _scaled.erase(std::remove_if(_scaled.begin(), _scaled.end(),
                                  [this](const std::unique_ptr<ScaledPicture>& p) {
                                      return p->lastFrame + 1 < _frameNumber;
@@ -1803,7 +1811,7 @@ void Renderer::flushLevel(std::size_t level) {
         }
         if (damage.whole) {
             // Not compared with the last frame: what the copy holds cannot be told apart.
-            _leadingCopy.reset();
+            dropLeadingCopy();
             _lastLeading = SIZE_MAX;
         }
     }
@@ -1842,7 +1850,7 @@ Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
     _lastLeading = lead;
     // A copy whose commands changed (or of another size) is let go.
     if (_leadingCopy && (_leadingCopy->cut > lead || _leadingCopy->width != W || _leadingCopy->height != H))
-        _leadingCopy.reset();
+        dropLeadingCopy();
     if (!_leadingCopyOn || area == 0 || commands.size() != damage.now.size()) return nullptr;
     if (!_leadingCopy) {
         // Started when two frames running first differ at the same command and much of the
@@ -1866,10 +1874,16 @@ Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
         for (std::size_t k = 0; k < cut && !drawsBefore; ++k)
             drawsBefore = commands[k].kind == Recording::Command::Kind::DRAW;
         if (!drawsBefore || cut >= commands.size()) return nullptr;
-        _leadingCopy = std::make_unique<LeadingCopy>(cut, W, H);
-        if (!_leadingCopy->pixels) {
-            _leadingCopy.reset();
-            return nullptr;
+        if (_leadingSpare && _leadingSpare->width == W && _leadingSpare->height == H) {
+            _leadingCopy = std::move(_leadingSpare);
+            _leadingCopy->start(cut);
+        } else {
+            _leadingSpare.reset();
+            _leadingCopy = std::make_unique<LeadingCopy>(cut, W, H);
+            if (!_leadingCopy->pixels) {
+                _leadingCopy.reset();
+                return nullptr;
+            }
         }
     }
     _leadingCopy->lastUsed = _frameNumber;
@@ -1877,6 +1891,15 @@ Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
 }
 
 std::size_t Renderer::getLeadingCopyBytes() const { return _leadingCopy ? _leadingCopy->bytes() : 0; }
+std::size_t Renderer::getLeadingSpareBytes() const { return _leadingSpare ? _leadingSpare->bytes() : 0; }
+
+void Renderer::dropLeadingCopy() {
+    if (!_leadingCopy) return;
+    if (_leadingCopy->pixels && _screen && _leadingCopy->width == _screen->getWidth() &&
+        _leadingCopy->height == _screen->getHeight())
+        _leadingSpare = std::move(_leadingCopy);
+    _leadingCopy.reset();
+}
 
 Image* Renderer::captureFrame() {
     flush();

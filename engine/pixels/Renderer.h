@@ -173,9 +173,12 @@ public:
     // draws after them. The pixels are the same. Off: every redrawn row replays the whole frame.
     void setLeadingCopy(bool on) { _leadingCopyOn = on; }
     // Pixels the last frame took from that copy instead of drawing them; bytes the copy holds
-    // now (0 once it is let go, a frame after the last one that used it).
+    // now (0 once it is let go, a frame after the last one that used it). The pixels of a copy
+    // let go are kept for the next one while the screen keeps its size (a fresh frame-sized
+    // buffer costs the frame that fills it its page faults): bytes kept so.
     int64_t getRestoredPixels() const { return _restoredPixels; }
     std::size_t getLeadingCopyBytes() const;
+    std::size_t getLeadingSpareBytes() const;
 
 private:
     struct TargetState {
@@ -216,6 +219,9 @@ private:
     int64_t _restoredPixels = 0;
     struct LeadingCopy;  // the screen after the frame's unchanged leading commands
     std::unique_ptr<LeadingCopy> _leadingCopy;
+    std::unique_ptr<LeadingCopy> _leadingSpare;  // a copy let go, its buffer kept for the next
+    // Lets the copy go, keeping its buffer as the spare.
+    void dropLeadingCopy();
     bool _leadingCopyOn = true;
     std::size_t _lastLeading = SIZE_MAX;  // the last compared frame's unchanged leading commands
     // The copy the closing flush of a compared frame draws with (made when it is due), or null.

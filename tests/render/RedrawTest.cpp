@@ -677,3 +677,57 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
         }
     }
 }
+
+// Two fades over different screens, a still pause between: the second copy is made in the
+// first one's buffer (kept while the frame keeps its size), holds nothing of the first screen,
+// and each frame equals a full redraw; a frame of another size lets the buffer go.
+TEST(RedrawShade, ASecondFadeReusesTheFirstCopysBuffer) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
+    });
+    picture->release();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        Renderer renderer, reference;
+        renderer.setThreadCount(threads);
+        reference.setThreadCount(1);
+        reference.setFullRedraw(true);
+        // Frames 0-7 fade over one screen, 8-11 stand still, 12-19 fade over another.
+        auto draw = [&](Renderer& r, int frame) {
+            const bool second = frame >= 10;
+            DrawParams back, shade;
+            back.texture = picture;
+            const float sx = second ? 1.7f : 2.4f;
+            r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{sx, 0, 0, 2.7f, second ? 20.0f : 0.0f, 0});
+            const int fade = frame < 8 ? frame : frame < 12 ? 7 : frame - 12;
+            shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(20 + 25 * fade));
+            r.drawQuad(shade, Rect(0, 0, 200, 200), AffineTransform::IDENTITY);
+        };
+        std::size_t firstBytes = 0;
+        int restored = 0;
+        for (int frame = 0; frame < 21; ++frame) {
+            const Size size(frame == 20 ? 97 : 96, 80);
+            ASSERT_TRUE(renderer.beginFrame(size));
+            draw(renderer, std::min(frame, 19));
+            renderer.endFrame();
+            ASSERT_TRUE(reference.beginFrame(size));
+            draw(reference, std::min(frame, 19));
+            reference.endFrame();
+            EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                << "frame " << frame;
+            restored += renderer.getRestoredPixels() > 0;
+            if (frame == 5) firstBytes = renderer.getLeadingCopyBytes();
+            if (frame == 10) {
+                EXPECT_EQ(renderer.getLeadingCopyBytes(), 0u);
+                EXPECT_EQ(renderer.getLeadingSpareBytes(), firstBytes);
+            }
+            if (frame == 17) {
+                EXPECT_EQ(renderer.getLeadingCopyBytes(), firstBytes);
+                EXPECT_EQ(renderer.getLeadingSpareBytes(), 0u) << "the spare is the copy in use";
+            }
+        }
+        EXPECT_GT(firstBytes, 0u);
+        EXPECT_EQ(restored, 5 + 6);  // each fade's first two frames compared, drawn whole
+        EXPECT_EQ(renderer.getLeadingCopyBytes() + renderer.getLeadingSpareBytes(), 0u);
+    }
+}
