@@ -546,4 +546,50 @@ void BM_EatenShare(benchmark::State& state) {
 }
 BENCHMARK(BM_EatenShare)->Unit(benchmark::kMillisecond);
 
+// ---- a shade fading over a busy screen ---------------------------------------------------------
+
+// A frame of a translucent full-screen shade fading over a still, busy 1536 x 2048 screen (a scaled
+// background and many turned pictures), a board growing above it: range(0) 1 keeps the screen
+// under the shade in a copy (the default), 0 redraws it under the shade every frame; range(1)
+// the drawing threads.
+void BM_FadingShade(benchmark::State& state) {
+    constexpr int fw = 1536, fh = 2048;
+    std::vector<uint8_t> rgba(std::size_t(kW) * kH * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7);
+    RefPtr<Texture2D> back = makeTexture(rgba, kW, kH);
+    back->release();
+    RefPtr<Texture2D> disc = makeTexture(96, 96, testkit::disc(46, Color4B(250, 120, 30, 255)));
+    disc->release();
+    Renderer renderer;
+    renderer.setLeadingCopy(state.range(0) != 0);
+    renderer.setThreadCount(int(state.range(1)));
+    int frame = 0;
+    for (auto _ : state) {
+        renderer.beginFrame(Size(fw, fh));
+        DrawParams p;
+        p.texture = back;
+        renderer.drawQuad(p, Rect(0, 0, kW, kH), AffineTransform{float(fw) / kW, 0, 0, float(fh) / kH, 0, 0});
+        p.texture = disc;
+        for (int i = 0; i < 60; ++i) {
+            const float a = 0.37f * i, s = 1.5f + 0.05f * (i % 7);
+            renderer.drawQuad(p, Rect(0, 0, 96, 96),
+                              AffineTransform{s * std::cos(a), s * std::sin(a), -s * std::sin(a),
+                                              s * std::cos(a), float(i * 97 % fw), float(i * 331 % fh)});
+        }
+        DrawParams shade;
+        shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(40 + frame % 150));
+        renderer.drawQuad(shade, Rect(0, 0, fw, fh), AffineTransform::IDENTITY);
+        p.texture = back;
+        const float b = 1.0f + 0.002f * float(frame % 150);
+        renderer.drawQuad(p, Rect(0, 0, kW, kH), AffineTransform{b, 0, 0, b, 300, 500});
+        renderer.endFrame();
+        ++frame;
+        benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
+    }
+}
+BENCHMARK(BM_FadingShade)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->ArgNames({"copy", "threads"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

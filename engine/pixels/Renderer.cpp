@@ -10,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -20,6 +21,10 @@
 #if SPLASH_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define SPLASH_AVX2 1
+#endif
+
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include "core/Log.h"
@@ -1197,6 +1202,7 @@ struct Renderer::Recording {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         Scratch scratch;
         std::size_t pixels = 0;
+        std::size_t restored = 0;  // pixels taken from the leading copy
         TargetState state;
     };
 
@@ -1301,6 +1307,15 @@ struct Renderer::Damage {
     // Turns the changed boxes in `boxes` (inside the screen) into boxes none overlapping
     // another that cover them closely.
     void cover(int width, int height);
+    // How many of this frame's first commands equal the last frame's, place for place: the
+    // screen after them is what it was after them last frame (the leading copy starts there).
+    std::size_t leading() const {
+        std::size_t i = 0;
+        while (i < now.size() && i < last.size() && now[i].hash == last[i].hash &&
+               now[i].sig.w == last[i].sig.w)
+            ++i;
+        return i;
+    }
 };
 
 void Renderer::Damage::note(const Recording::Command& c) {
@@ -1535,6 +1550,96 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
     }
 }
 
+// The screen's pixels after the frame's first `cut` commands, kept while those commands stay the
+// same from frame to frame and a draw after them keeps changing (a shade fading over a still
+// screen): a box drawn again starts from the copy and replays only the commands after the cut.
+//
+// The cut lies outside every clipping level and before any stencil state set directly, so the
+// stencil there is clear and the band's clipping state is the empty one: the copy holds colour
+// only. Each band copies the rows it owns, so the copy is filled, row by row, by the bands that
+// drew without it (each band owns its rows: the bands of a frame never share one).
+struct Renderer::LeadingCopy {
+    using Band = Recording::Band;
+    std::size_t cut = 0;
+    int width = 0, height = 0;
+    // width × height, bottom row first like the screen; in huge pages where the system has them
+    // (a new copy is filled within one frame: thousands of small page faults cost milliseconds)
+    struct Free {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint32_t[], Free> pixels;
+    static uint32_t* allocate(std::size_t count) {
+        constexpr std::size_t kHuge = std::size_t(2) << 20;
+        const std::size_t bytes = (count * 4 + kHuge - 1) / kHuge * kHuge;
+        void* p = std::aligned_alloc(kHuge, bytes);
+#if defined(MADV_HUGEPAGE)
+        if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<uint32_t*>(p);
+    }
+    // Per row the columns [x0, x1) the copy holds (none when x0 >= x1).
+    std::vector<std::array<int, 2>> columns;
+    unsigned lastUsed = 0;  // the last frame that drew with it
+
+    LeadingCopy(std::size_t cutAt, int w, int h)
+        : cut(cutAt),
+          width(w),
+          height(h),
+          pixels(allocate(std::size_t(w) * std::size_t(h))),
+          columns(std::size_t(h), {0, 0}) {}
+    std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4 + columns.size() * 8; }
+    // Used again from another cut: it holds nothing yet.
+    void start(std::size_t cutAt) {
+        cut = cutAt;
+        std::fill(columns.begin(), columns.end(), std::array<int, 2>{0, 0});
+        lastUsed = 0;
+    }
+
+    bool holds(const Band& b) const {
+        for (int y = b.y0; y < b.y1; ++y) {
+            const auto& c = columns[std::size_t(y)];
+            if (c[0] > b.x0 || c[1] < b.x1) return false;
+        }
+        return true;
+    }
+    // The band's box as it was at the cut.
+    void restore(Band& b) const {
+        RenderTarget* t = b.state.target;
+        const std::size_t n = std::size_t(b.x1 - b.x0);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
+            std::memcpy(t->pixels() + at, pixels.get() + at, n * 4);
+            std::memset(t->stencil() + at, 0, n);
+        }
+        RenderTarget* keepTarget = t;
+        b.state = TargetState();
+        b.state.target = keepTarget;
+    }
+    // Called at the cut by a band that drew from the start: its box joins the copy (unless a
+    // stencil value was left there after all, which the copy cannot hold).
+    void keep(const Band& b) {
+        const RenderTarget* t = b.state.target;
+        if (b.state.clipDepth != 0) return;
+        const std::size_t n = std::size_t(b.x1 - b.x0);
+        for (int y = b.y0; y < b.y1; ++y) {
+            const uint8_t* st = t->stencil() + std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
+            uint8_t any = 0;
+            for (std::size_t i = 0; i < n; ++i) any |= st[i];
+            if (any) return;
+        }
+        for (int y = b.y0; y < b.y1; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
+            std::memcpy(pixels.get() + at, t->pixels() + at, n * 4);
+            auto& c = columns[std::size_t(y)];
+            // Joined with what the row held when the two touch, else in its place.
+            if (c[0] < c[1] && c[0] <= b.x1 && b.x0 <= c[1])
+                c = {std::min(c[0], b.x0), std::max(c[1], b.x1)};
+            else
+                c = {b.x0, b.x1};
+        }
+    }
+};
+
 namespace {
 int gDefaultThreads = 0;  // 0: not set, the cores at most 8
 int bandsPerTarget(int threads) { return threads > 1 ? 2 * threads : 1; }
@@ -1566,6 +1671,8 @@ Renderer::Renderer() : _threads(getDefaultThreadCount()), _scratch(std::make_uni
 Renderer::~Renderer() {
     flush();
     _scaled.clear();
+    _leadingCopy.reset();
+    _leadingSpare.reset();
     if (gRecordingFrame == this) gRecordingFrame = nullptr;
     for (auto& s : _stack)
         if (s.target) s.target->release();
@@ -1623,9 +1730,12 @@ bool Renderer::beginFrame(const Size& framePixels) {
     damage.lastValid = false;  // until this frame ends
     _redrawnRows = 0;
     _redrawnPixels = 0;
+    _restoredPixels = 0;
     resetStats();
-    // Scaled pictures not drawn in the last frame are let go.
+    // Scaled pictures not drawn in the last frame are let go, and so is a leading copy.
     ++_frameNumber;
+    if (_leadingCopy && _leadingCopy->lastUsed + 1 < _frameNumber) dropLeadingCopy();
+    if (_leadingSpare && (_leadingSpare->width != w || _leadingSpare->height != h)) _leadingSpare.reset();
     _scaled.erase(std::remove_if(_scaled.begin(), _scaled.end(),
                                  [this](const std::unique_ptr<ScaledPicture>& p) {
                                      return p->lastFrame + 1 < _frameNumber;
@@ -1678,6 +1788,7 @@ void Renderer::flushLevel(std::size_t level) {
     if (queue.commands.empty()) return;
     std::vector<Recording::Band>& bands = rec.levels[level];
     bool draw = true;
+    LeadingCopy* copy = nullptr;
     if (_inFrame && level == 0 && _damage) {
         Damage& damage = *_damage;
         if (!_closingScreen || damage.whole) {
@@ -1710,20 +1821,98 @@ void Renderer::flushLevel(std::size_t level) {
                 }
             }
             bands.resize(std::max<std::size_t>(n, 1));
+            copy = leadingCopyFor(area);
+        }
+        if (damage.whole) {
+            // Not compared with the last frame: what the copy holds cannot be told apart.
+            dropLeadingCopy();
+            _lastLeading = SIZE_MAX;
         }
     }
     if (draw) {
-        rec.pool.run(int(bands.size()), [&rec, &bands, &queue](int i) {
+        rec.pool.run(int(bands.size()), [&rec, &bands, &queue, copy](int i) {
             Recording::Band& b = bands[std::size_t(i)];
             b.pixels = 0;
-            for (const auto& c : queue.commands) rec.replay(b, c);
+            b.restored = 0;
+            std::size_t from = 0;
+            if (copy && copy->holds(b)) {
+                copy->restore(b);
+                b.restored = std::size_t(b.x1 - b.x0) * std::size_t(b.y1 - b.y0);
+                from = copy->cut;
+            }
+            for (std::size_t k = from; k < queue.commands.size(); ++k) {
+                if (copy && from == 0 && k == copy->cut) copy->keep(b);
+                rec.replay(b, queue.commands[k]);
+            }
         });
-        for (const auto& b : bands) _stats.pixels += b.pixels;
+        for (const auto& b : bands) {
+            _stats.pixels += b.pixels;
+            _restoredPixels += int64_t(b.restored);
+        }
     }
     queue.commands.clear();
     for (Ref* r : queue.retained) r->release();
     queue.retained.clear();
     if (draw) bands.front().state.target->getTexture()->touch();
+}
+
+Renderer::LeadingCopy* Renderer::leadingCopyFor(int64_t area) {
+    Damage& damage = *_damage;
+    const std::vector<Recording::Command>& commands = _rec->queues[0].commands;
+    const int W = _screen->getWidth(), H = _screen->getHeight();
+    const std::size_t lead = damage.leading(), lastLead = _lastLeading;
+    _lastLeading = lead;
+    // A copy whose commands changed (or of another size) is let go.
+    if (_leadingCopy && (_leadingCopy->cut > lead || _leadingCopy->width != W || _leadingCopy->height != H))
+        dropLeadingCopy();
+    if (!_leadingCopyOn || area == 0 || commands.size() != damage.now.size()) return nullptr;
+    if (!_leadingCopy) {
+        // Started when two frames running first differ at the same command and much of the
+        // screen is drawn again (a full-screen draw changing over a still screen).
+        if (lead != lastLead || area * 4 < int64_t(W) * H) return nullptr;
+        // The cut: the last place among the unchanged commands outside every clipping level and
+        // before a stencil state set directly (where the stencil is clear).
+        std::size_t cut = 0;
+        int depth = 0;
+        std::size_t i = 0;
+        for (; i < lead; ++i) {
+            if (depth == 0) cut = i;
+            const auto kind = commands[i].kind;
+            if (kind == Recording::Command::Kind::STENCIL) break;
+            if (kind == Recording::Command::Kind::OPEN_CLIP) ++depth;
+            if (kind == Recording::Command::Kind::CLOSE_CLIP) --depth;
+        }
+        if (i == lead && depth == 0) cut = lead;
+        // Worth it only with draws before the cut (the frame's two clears come first).
+        bool drawsBefore = false;
+        for (std::size_t k = 0; k < cut && !drawsBefore; ++k)
+            drawsBefore = commands[k].kind == Recording::Command::Kind::DRAW;
+        if (!drawsBefore || cut >= commands.size()) return nullptr;
+        if (_leadingSpare && _leadingSpare->width == W && _leadingSpare->height == H) {
+            _leadingCopy = std::move(_leadingSpare);
+            _leadingCopy->start(cut);
+        } else {
+            _leadingSpare.reset();
+            _leadingCopy = std::make_unique<LeadingCopy>(cut, W, H);
+            if (!_leadingCopy->pixels) {
+                _leadingCopy.reset();
+                return nullptr;
+            }
+        }
+    }
+    _leadingCopy->lastUsed = _frameNumber;
+    return _leadingCopy.get();
+}
+
+std::size_t Renderer::getLeadingCopyBytes() const { return _leadingCopy ? _leadingCopy->bytes() : 0; }
+std::size_t Renderer::getLeadingSpareBytes() const { return _leadingSpare ? _leadingSpare->bytes() : 0; }
+
+void Renderer::dropLeadingCopy() {
+    if (!_leadingCopy) return;
+    if (_leadingCopy->pixels && _screen && _leadingCopy->width == _screen->getWidth() &&
+        _leadingCopy->height == _screen->getHeight())
+        _leadingSpare = std::move(_leadingCopy);
+    _leadingCopy.reset();
 }
 
 Image* Renderer::captureFrame() {

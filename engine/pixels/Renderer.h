@@ -171,6 +171,18 @@ public:
     // when nothing on the screen changed.
     int getRedrawnRows() const { return _redrawnRows; }
     int64_t getRedrawnPixels() const { return _redrawnPixels; }
+    // When the frame's leading draws stay the same and a large draw after them changes frame
+    // after frame (a translucent shade fading over the screen), the screen after those leading
+    // draws is kept in a frame-sized copy: the rows drawn again start from it and replay only the
+    // draws after them. The pixels are the same. Off: every redrawn row replays the whole frame.
+    void setLeadingCopy(bool on) { _leadingCopyOn = on; }
+    // Pixels the last frame took from that copy instead of drawing them; bytes the copy holds
+    // now (0 once it is let go, a frame after the last one that used it). The pixels of a copy
+    // let go are kept for the next one while the screen keeps its size (a fresh frame-sized
+    // buffer costs the frame that fills it its page faults): bytes kept so.
+    int64_t getRestoredPixels() const { return _restoredPixels; }
+    std::size_t getLeadingCopyBytes() const;
+    std::size_t getLeadingSpareBytes() const;
 
 private:
     struct TargetState {
@@ -208,6 +220,16 @@ private:
     bool _closingScreen = false;  // the flush that ends the screen's frame
     int _redrawnRows = 0;
     int64_t _redrawnPixels = 0;
+    int64_t _restoredPixels = 0;
+    struct LeadingCopy;  // the screen after the frame's unchanged leading commands
+    std::unique_ptr<LeadingCopy> _leadingCopy;
+    std::unique_ptr<LeadingCopy> _leadingSpare;  // a copy let go, its buffer kept for the next
+    // Lets the copy go, keeping its buffer as the spare.
+    void dropLeadingCopy();
+    bool _leadingCopyOn = true;
+    std::size_t _lastLeading = SIZE_MAX;  // the last compared frame's unchanged leading commands
+    // The copy the closing flush of a compared frame draws with (made when it is due), or null.
+    LeadingCopy* leadingCopyFor(int64_t redrawnArea);
     int _threads = 1;
     bool _inFrame = false;
 

@@ -544,3 +544,190 @@ TEST_F(RedrawGame, TheChoiceScenarioDrawsEveryFrameAsAFullRedrawWould) {
     FoodData::setModuleName("Icecream");
     playCompared("choose.txt", 1, "ChooseLayer");
 }
+
+// A translucent full-screen shade fading over a busy screen, a board above it growing: from the
+// second frame of the fade on, the screen under the shade is kept after its unchanged draws and
+// only the shade and the board are drawn again over that copy. Each frame equals a full redraw,
+// also when something under the shade changes mid-fade, the shade lies in a clip, a stencil state
+// is set, another target is drawn, the screen is read back or the frame size changes; the copy is
+// let go a frame after the fade ends.
+TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), uint8_t(x % 9 ? 255 : 70));
+    });
+    picture->release();
+    RefPtr<Texture2D> disc = makeTexture(16, 16, testkit::disc(7, Color4B(30, 200, 90, 255)));
+    disc->release();
+    enum class Twist {
+        NONE,
+        MOVED_UNDER,
+        SMALL_UNDER,
+        ADDED_OFF_SCREEN,
+        IN_CLIP,
+        STENCIL_SET,
+        TARGET_UNDER,
+        READ_BACK,
+        NEW_SIZE,
+        SMALL
+    };
+    struct Case {
+        const char* name;
+        Twist twist;
+        int restoredFrames;  // of the ten fading frames (the first of them drawn whole)
+    };
+    // (The target is painted while the shade fades, each time its texture a new version.)
+    const Case cases[] = {
+        {"a shade over a busy screen", Twist::NONE, 7},
+        {"a picture under it moved mid-fade", Twist::MOVED_UNDER, 4},
+        {"a small picture under it moving all along", Twist::SMALL_UNDER, 7},
+        // (the shade held for a frame while a picture off the screen is added under it: the
+        // draws after it are the last frame's one place on)
+        {"a picture added off the screen in a still frame", Twist::ADDED_OFF_SCREEN, 4},
+        {"the shade inside a clip", Twist::IN_CLIP, 7},
+        {"a stencil state set under it", Twist::STENCIL_SET, 7},
+        {"a target drawn and shown under it", Twist::TARGET_UNDER, 7},
+        {"the screen read back mid-fade", Twist::READ_BACK, 4},
+        {"a new frame size mid-fade", Twist::NEW_SIZE, 4},
+        {"a small patch fading, nothing else changing", Twist::SMALL, 0},
+    };
+    constexpr int kFading = 10, kFrames = kFading + 2;
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            RefPtr<RenderTarget> canvas = RenderTarget::create(24, 20), shadow = RenderTarget::create(24, 20);
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            reference.setThreadCount(1);
+            reference.setFullRedraw(true);
+            // `fade`: the frame of the fade, held at the last one after it.
+            auto draw = [&](Renderer& r, RenderTarget* target, int frame, bool readBack) {
+                const int fade = c.twist != Twist::ADDED_OFF_SCREEN ? std::min(frame, kFading - 1)
+                                 : frame < 5                        ? frame
+                                                                    : std::min(frame - 1, kFading - 2);
+                DrawParams back, spot, shade, board;
+                back.texture = picture;
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{2.4f, 0, 0, 2.7f, 0, 0});
+                if (readBack && fade == 5) r.flush();
+                spot.texture = disc;
+                for (int i = 0; i < 5; ++i) {
+                    float x = 7.0f + 17 * i, y = 5.0f + 11 * i;
+                    if (c.twist == Twist::MOVED_UNDER && i == 2 && fade >= 5) x += 6;
+                    r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1.3f, 0.4f, -0.4f, 1.3f, x, y});
+                }
+                if (c.twist == Twist::SMALL_UNDER)
+                    r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{0.5f, 0, 0, 0.5f, 3.0f * fade, 60});
+                r.beginClipStencil(0.5f, false);
+                r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{3, 0, 0, 3, 30, 20});
+                r.beginClipContent();
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{1, 0, 0, 1, 28, 25});
+                r.endClip();
+                if (c.twist == Twist::TARGET_UNDER && frame < kFading) {
+                    r.pushTarget(target);
+                    r.clear(Color4F(0.2f, 0.5f, 1, 1));
+                    r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, 4, 2});
+                    r.popTarget();
+                }
+                if (c.twist == Twist::TARGET_UNDER) {
+                    DrawParams show;
+                    show.texture = target->getTexture();
+                    r.drawQuad(show, Rect(0, 0, 24, 20), AffineTransform{1.5f, 0, 0, 1.5f, 50, 40});
+                }
+                if (c.twist == Twist::STENCIL_SET) r.setStencilState(StencilState());
+                if (c.twist == Twist::IN_CLIP) {
+                    r.beginClipStencil(1.0f, true);
+                    r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{2, 0, 0, 2, 40, 30});
+                    r.beginClipContent();
+                }
+                if (c.twist == Twist::ADDED_OFF_SCREEN) {
+                    if (frame >= 5)
+                        r.drawQuad(spot, Rect(0, 0, 16, 16), AffineTransform{1, 0, 0, 1, -40, 10});
+                    for (int i = 0; i < 2; ++i)
+                        r.drawQuad(spot, Rect(0, 0, 16, 16),
+                                   AffineTransform{0.4f, 0, 0, 0.4f, 20.0f + 9 * i, 50});
+                }
+                // The shade, then the board above it growing with it.
+                const auto alpha = uint8_t(20 + 20 * fade);
+                shade.color = Renderer::modulateColor(Color3B(10, 20, 60), alpha);
+                const float side = c.twist == Twist::SMALL ? 12.0f : 200.0f;
+                r.drawQuad(shade, Rect(0, 0, side, side), AffineTransform::IDENTITY);
+                if (c.twist == Twist::IN_CLIP) r.endClip();
+                board.texture = picture;
+                const float s = c.twist == Twist::SMALL ? 0.5f : 0.5f + 0.1f * fade;
+                r.drawQuad(board, Rect(0, 0, 40, 30), AffineTransform{s, 0, 0, s, 30, 25});
+            };
+            int restored = 0;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                const Size size(c.twist == Twist::NEW_SIZE && frame >= 5 ? 101 : 96, 80);
+                ASSERT_TRUE(renderer.beginFrame(size));
+                draw(renderer, canvas.get(), frame, c.twist == Twist::READ_BACK);
+                renderer.endFrame();
+                ASSERT_TRUE(reference.beginFrame(size));
+                draw(reference, shadow.get(), frame, false);
+                reference.endFrame();
+                EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                    << "frame " << frame;
+                if (frame < kFading) {
+                    restored += renderer.getRestoredPixels() > 0;
+                } else {
+                    EXPECT_EQ(renderer.getRestoredPixels(), 0) << "frame " << frame;
+                }
+            }
+            EXPECT_EQ(restored, c.restoredFrames);
+            EXPECT_EQ(renderer.getLeadingCopyBytes(), 0u) << "let go after the fade";
+        }
+    }
+}
+
+// Two fades over different screens, a still pause between: the second copy is made in the
+// first one's buffer (kept while the frame keeps its size), holds nothing of the first screen,
+// and each frame equals a full redraw; a frame of another size lets the buffer go.
+TEST(RedrawShade, ASecondFadeReusesTheFirstCopysBuffer) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
+    });
+    picture->release();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        Renderer renderer, reference;
+        renderer.setThreadCount(threads);
+        reference.setThreadCount(1);
+        reference.setFullRedraw(true);
+        // Frames 0-7 fade over one screen, 8-11 stand still, 12-19 fade over another.
+        auto draw = [&](Renderer& r, int frame) {
+            const bool second = frame >= 10;
+            DrawParams back, shade;
+            back.texture = picture;
+            const float sx = second ? 1.7f : 2.4f;
+            r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{sx, 0, 0, 2.7f, second ? 20.0f : 0.0f, 0});
+            const int fade = frame < 8 ? frame : frame < 12 ? 7 : frame - 12;
+            shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(20 + 25 * fade));
+            r.drawQuad(shade, Rect(0, 0, 200, 200), AffineTransform::IDENTITY);
+        };
+        std::size_t firstBytes = 0;
+        int restored = 0;
+        for (int frame = 0; frame < 21; ++frame) {
+            const Size size(frame == 20 ? 97 : 96, 80);
+            ASSERT_TRUE(renderer.beginFrame(size));
+            draw(renderer, std::min(frame, 19));
+            renderer.endFrame();
+            ASSERT_TRUE(reference.beginFrame(size));
+            draw(reference, std::min(frame, 19));
+            reference.endFrame();
+            EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                << "frame " << frame;
+            restored += renderer.getRestoredPixels() > 0;
+            if (frame == 5) firstBytes = renderer.getLeadingCopyBytes();
+            if (frame == 10) {
+                EXPECT_EQ(renderer.getLeadingCopyBytes(), 0u);
+                EXPECT_EQ(renderer.getLeadingSpareBytes(), firstBytes);
+            }
+            if (frame == 17) {
+                EXPECT_EQ(renderer.getLeadingCopyBytes(), firstBytes);
+                EXPECT_EQ(renderer.getLeadingSpareBytes(), 0u) << "the spare is the copy in use";
+            }
+        }
+        EXPECT_GT(firstBytes, 0u);
+        EXPECT_EQ(restored, 5 + 6);  // each fade's first two frames compared, drawn whole
+        EXPECT_EQ(renderer.getLeadingCopyBytes() + renderer.getLeadingSpareBytes(), 0u);
+    }
+}
