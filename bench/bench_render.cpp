@@ -592,4 +592,66 @@ BENCHMARK(BM_FadingShade)
     ->ArgNames({"copy", "threads"})
     ->Unit(benchmark::kMillisecond);
 
+// ---- blend spans ------------------------------------------------------------------------------
+
+// One draw over the whole of a busy 1536-wide target blended "over" it, drawn at once on the
+// calling thread: range(0) the source (0: a solid translucent shade, 1: a translucent picture
+// blitted one to one), range(1) 1 to draw through a stencil mask (a clipping node's content),
+// range(2) 1 for the wide (AVX2) blend kernels, 0 for the SSE2 ones, range(3) the target's rows:
+// 2048 (a whole screen, beyond the processor's caches) or 64 (a band that stays in them).
+void BM_BlendSpans(benchmark::State& state) {
+    const int fw = 1536, fh = int(state.range(3));
+    if (!Renderer::setWideKernels(state.range(2) != 0) && state.range(2)) {
+        state.SkipWithError("no AVX2 here");
+        return;
+    }
+    Renderer renderer;
+    RefPtr<RenderTarget> target = RenderTarget::create(fw, fh);
+    uint32_t* px = target->pixels();
+    for (std::size_t i = 0; i < std::size_t(fw) * fh; ++i)
+        px[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    // Stripes of the mask: most of each row drawn, some gaps.
+    uint8_t* stencil = target->stencil();
+    for (std::size_t i = 0; i < std::size_t(fw) * fh; ++i) stencil[i] = uint8_t((i % 97) < 80);
+    // A translucent picture: soft alpha across the row, a transparent stretch, an opaque one.
+    std::vector<uint32_t> texels(std::size_t(fw) * fh);
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const uint32_t a = x % 512 < 64 ? 0 : x % 512 < 128 ? 255 : uint32_t(x * 7 + y) % 255;
+            const uint32_t c = a * 3 / 4;
+            texels[std::size_t(y) * fw + x] = a == 0 ? 0 : c | c / 2 << 8 | c / 3 << 16 | a << 24;
+        }
+    RefPtr<Texture2D> picture = new Texture2D();
+    picture->release();
+    picture->initWithTexels(std::move(texels), fw, fh, true);
+    renderer.pushTarget(target);
+    StencilState st;
+    st.mode = state.range(1) ? StencilState::Mode::TEST_EQUAL : StencilState::Mode::OFF;
+    st.ref = 1;
+    renderer.setStencilState(st);
+    DrawParams p;
+    AffineTransform m = AffineTransform::IDENTITY;
+    Rect rect(0, 0, fw, fh);
+    if (state.range(0)) {
+        p.texture = picture;
+        m = AffineTransform{1, 0, 0, -1, 0, float(fh)};
+    } else {
+        p.color = Renderer::modulateColor(Color3B(10, 20, 60), 120);
+    }
+    for (auto _ : state) {
+        renderer.drawQuad(p, rect, m);
+        benchmark::DoNotOptimize(target->pixels());
+        benchmark::ClobberMemory();
+    }
+    renderer.popTarget();
+    Renderer::setWideKernels(true);
+    state.counters["ns_per_px"] =
+        benchmark::Counter(double(state.iterations()) * fw * fh * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BlendSpans)
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}, {2048, 64}})
+    ->ArgNames({"picture", "masked", "wide", "rows"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -29,6 +29,7 @@
 
 #include "core/Log.h"
 #include "core/WorkerPool.h"
+#include "pixels/BlendSpansAvx2.h"
 #include "pixels/FragmentProgram.h"
 #include "pixels/Image.h"
 #include "pixels/RenderTarget.h"
@@ -270,10 +271,10 @@ void blendSpanGeneric(uint32_t* __restrict dst, const uint32_t* __restrict src,
 }
 
 #if SPLASH_SSE2
-// (x + 128 + ((x + 128) >> 8)) >> 8 per 16-bit lane: x / 255, rounded.
+// x / 255 rounded per 16-bit lane, for x up to 255 * 255: ((x + 128) * 257) >> 16, which is
+// (x + 128 + ((x + 128) >> 8)) >> 8 (the scalar mulPacked) for every such x, in fewer steps.
 inline __m128i div255Epi16(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Two pixels' 16-bit channels times per-lane factors, divided by 255.
@@ -318,12 +319,36 @@ inline __m128i alphaBlend4(__m128i s, __m128i d) {
 // Four pixels: d = d + s (saturating).
 inline __m128i add4(__m128i s, __m128i d) { return _mm_adds_epu8(s, d); }
 
-// A four-pixel blend over a span; masked-out pixels keep their value. Runs of four transparent
-// source pixels are skipped: every blend routed here leaves the target alone for them.
-template <__m128i (*Op)(__m128i, __m128i), uint32_t (*One)(uint32_t, uint32_t)>
+// Four mask bytes (not all 0) as 32-bit lanes, all ones where the pixel is blended.
+inline __m128i maskLanes(uint32_t m4) {
+    __m128i m = _mm_cvtsi32_si128(int(m4));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);
+    return _mm_cmpgt_epi32(m, _mm_setzero_si128());  // mask bytes are 0 or 1
+}
+
+// r where the mask lanes are set, d elsewhere.
+inline __m128i pick(__m128i m, __m128i r, __m128i d) {
+    return _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+}
+
+// The eight-pixel AVX2 form of a span (the pixels it did), when the processor has it.
+using WideSpanFn = int (*)(uint32_t* __restrict, const uint32_t* __restrict, const uint8_t* __restrict, int);
+
+#if SPLASH_AVX2 && !SPLASH_BLEND_AVX2
+#error "the AVX2 blend spans are missing on a processor that has the other AVX2 kernels"
+#endif
+
+// A four-pixel blend over a span (eight at a time first with the wide kernels on); masked-out
+// pixels keep their value. Runs of transparent source pixels are skipped: every blend routed
+// here leaves the target alone for them.
+template <__m128i (*Op)(__m128i, __m128i), uint32_t (*One)(uint32_t, uint32_t), WideSpanFn Wide>
 void blendSpanSimd(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
                    int n) {
     int i = 0;
+#if SPLASH_AVX2
+    if (wideKernels()) i = Wide(dst, src, mask, n);
+#endif
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -334,17 +359,21 @@ void blendSpanSimd(uint32_t* __restrict dst, const uint32_t* __restrict src, con
             uint32_t m4;
             std::memcpy(&m4, mask + i, 4);
             if (m4 == 0) continue;
-            __m128i m = _mm_cvtsi32_si128(int(m4));
-            m = _mm_unpacklo_epi8(m, m);
-            m = _mm_unpacklo_epi16(m, m);
-            m = _mm_cmpgt_epi32(m, zero);  // mask bytes are 0 or 1
-            r = _mm_or_si128(_mm_and_si128(m, r), _mm_andnot_si128(m, d));
+            r = pick(maskLanes(m4), r, d);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), r);
     }
     for (; i < n; ++i)
         if (!mask || mask[i]) dst[i] = One(src[i], dst[i]);
 }
+
+#if SPLASH_AVX2
+constexpr WideSpanFn kWideOver = wideblend::over, kWideAdditive = wideblend::additive,
+                     kWideAlphaBlend = wideblend::alphaBlend, kWideAdd = wideblend::add;
+#else
+constexpr WideSpanFn kWideOver = nullptr, kWideAdditive = nullptr, kWideAlphaBlend = nullptr,
+                     kWideAdd = nullptr;
+#endif
 
 inline uint32_t overPixel(uint32_t s, uint32_t d) {
     uint32_t sa = s >> 24;
@@ -358,6 +387,9 @@ void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, con
 #if SPLASH_SSE2
     if (!mask) {
         int i = 0;
+#if SPLASH_AVX2
+        if (wideKernels()) i = wideblend::over(dst, src, nullptr, n);
+#endif
         const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xFF000000u));
         for (; i + 4 <= n; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -372,7 +404,7 @@ void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, con
         for (; i < n; ++i) dst[i] = overPixel(src[i], dst[i]);
         return;
     }
-    blendSpanSimd<over4, overPixel>(dst, src, mask, n);
+    blendSpanSimd<over4, overPixel, kWideOver>(dst, src, mask, n);
     return;
 #endif
     if (mask) {
@@ -412,11 +444,11 @@ constexpr BlendSpanFn pickBlend() {
         return blendSpanCopy;
 #if SPLASH_SSE2
     } else if constexpr (S == F::SRC_ALPHA && D == F::ONE) {
-        return blendSpanSimd<additive4, blendPixel<S, D>>;
+        return blendSpanSimd<additive4, blendPixel<S, D>, kWideAdditive>;
     } else if constexpr (S == F::SRC_ALPHA && D == F::ONE_MINUS_SRC_ALPHA) {
-        return blendSpanSimd<alphaBlend4, blendPixel<S, D>>;
+        return blendSpanSimd<alphaBlend4, blendPixel<S, D>, kWideAlphaBlend>;
     } else if constexpr (S == F::ONE && D == F::ONE) {
-        return blendSpanSimd<add4, blendPixel<S, D>>;
+        return blendSpanSimd<add4, blendPixel<S, D>, kWideAdd>;
 #endif
     } else {
         return blendSpanGeneric<S, D>;
