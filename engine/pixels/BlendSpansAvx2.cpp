@@ -137,6 +137,31 @@ SPLASH_WIDE int over(uint32_t* __restrict dst, const uint32_t* __restrict src, c
     return i;
 }
 
+namespace {
+// Over with one colour for all eight pixels; k is 255 - its alpha in every 16-bit lane.
+SPLASH_WIDE inline __m256i overOne(__m256i color, __m256i k, __m256i d) {
+    const Lanes dw = widen(d);
+    const __m256i lo = div255(_mm256_mullo_epi16(dw.lo, k)), hi = div255(_mm256_mullo_epi16(dw.hi, k));
+    return _mm256_adds_epu8(color, _mm256_packus_epi16(lo, hi));
+}
+}  // namespace
+
+SPLASH_WIDE int overColor(uint32_t* __restrict dst, uint32_t c, const uint8_t* __restrict mask, int n) {
+    const __m256i color = _mm256_set1_epi32(int(c)), k = _mm256_set1_epi16(short(255 - (c >> 24)));
+    int i = 0;
+    if (mask) {
+        for (; i + 8 <= n; i += 8) {
+            __m256i m;
+            if (!maskLanes(mask + i, m)) continue;
+            const __m256i d = load(dst + i);
+            store(dst + i, _mm256_blendv_epi8(d, overOne(color, k, d), m));
+        }
+    } else {
+        for (; i + 8 <= n; i += 8) store(dst + i, overOne(color, k, load(dst + i)));
+    }
+    return i;
+}
+
 SPLASH_WIDE int additive(uint32_t* __restrict dst, const uint32_t* __restrict src,
                          const uint8_t* __restrict mask, int n) {
     return span<Additive>(dst, src, mask, n);

@@ -16,6 +16,8 @@ namespace engine::wideblend {
 #if SPLASH_BLEND_AVX2
 // d = s + d * (255 - sa) / 255: the premultiplied "over".
 int over(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask, int n);
+// The same with the colour c for every source pixel.
+int overColor(uint32_t* __restrict dst, uint32_t c, const uint8_t* __restrict mask, int n);
 // d = d + s * sa / 255 (saturating).
 int additive(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask, int n);
 // d = s * sa / 255 + d * (255 - sa) / 255.

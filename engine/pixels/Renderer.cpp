@@ -424,6 +424,39 @@ void blendSpanOver(uint32_t* __restrict dst, const uint32_t* __restrict src, con
     }
 }
 
+// The premultiplied "over" of one colour c on every pixel of the span (a solid shade): the pixels
+// blendSpanOver gives for a source span filled with c, without filling one.
+void blendColorOver(uint32_t* __restrict dst, uint32_t c, const uint8_t* __restrict mask, int n) {
+    if (c == 0) return;
+    const uint32_t ca = c >> 24;
+    if (ca == 255 && !mask) {
+        std::fill(dst, dst + n, c);
+        return;
+    }
+    int i = 0;
+#if SPLASH_SSE2
+#if SPLASH_AVX2
+    if (wideKernels()) i = wideblend::overColor(dst, c, mask, n);
+#endif
+    const __m128i zero = _mm_setzero_si128(), color = _mm_set1_epi32(int(c));
+    const __m128i k = _mm_set1_epi16(short(255 - ca));
+    for (; i + 4 <= n; i += 4) {
+        uint32_t m4 = 0;
+        if (mask) {
+            std::memcpy(&m4, mask + i, 4);
+            if (m4 == 0) continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = scale2(_mm_unpacklo_epi8(d, zero), k), hi = scale2(_mm_unpackhi_epi8(d, zero), k);
+        const __m128i r = _mm_adds_epu8(color, _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), mask ? pick(maskLanes(m4), r, d) : r);
+    }
+#endif
+    // As overPixel (and the plain loops of blendSpanOver) for c: c itself when opaque.
+    for (; i < n; ++i)
+        if (!mask || mask[i]) dst[i] = c + mulPacked(dst[i], 255 - ca);
+}
+
 // (ONE, ZERO): copy.
 void blendSpanCopy(uint32_t* __restrict dst, const uint32_t* __restrict src, const uint8_t* __restrict mask,
                    int n) {
@@ -1075,6 +1108,8 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
     const bool blit = d.texels && !d.program && d.constColor && !writeStencil && d.s.a == 1.0f &&
                       d.s.b == 0.0f && d.t.a == 0.0f && (d.t.b == -1.0f || d.t.b == 1.0f) &&
                       d.s.c == std::floor(d.s.c) && d.t.c == std::floor(d.t.c) && d.color == 0xFFFFFFFFu;
+    // A solid colour "over" the target blends the colour itself, no span filled with it.
+    const bool colorOver = !d.texels && !d.program && d.constColor && d.blendIsOver && !writeStencil;
 
     sc.out.resize(std::size_t(W));
     sc.keep.resize(std::size_t(W));
@@ -1114,7 +1149,7 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
             } else {
                 shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
             }
-        } else {
+        } else if (!colorOver) {
             shadeSpan(sc, d, x0, skip, full, py, count, out, keep, anyDiscard);
         }
 
@@ -1191,6 +1226,10 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
         }
         if (src != out && d.blendIsOver && !mask && !d.texture->hasAlpha()) {
             std::memcpy(dst, src, std::size_t(count) * 4);
+            continue;
+        }
+        if (colorOver) {
+            blendColorOver(dst, d.color, mask, count);
             continue;
         }
         d.blend(dst, src, mask, count);
