@@ -738,9 +738,13 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
 }  // namespace
 
 // A scaled picture's pixels as drawn into a target of its size: rows are sampled the first time
-// they are drawn (by the band that owns them) and copied from then on when a draw covers the
-// same span of the row (a span's pixels depend on where it starts; a draw cut to another span
-// is sampled as usual).
+// they are drawn and copied from then on when a draw covers the same span of the row (a span's
+// pixels depend on where it starts; a draw cut to another span is sampled as usual).
+//
+// Boxes side by side on the same rows are drawn by different bands at once, so each row is
+// claimed by one of them: the band that claims it samples the whole span into it and publishes
+// it; a band that finds the row claimed but not yet published shades its own part as usual (the
+// same pixels), one that finds it published copies from it.
 struct Renderer::ScaledPicture {
     const Texture2D* texture = nullptr;  // retained
     unsigned generation = 0;
@@ -750,7 +754,31 @@ struct Renderer::ScaledPicture {
     // width × height once sampling starts; left uninitialised (a row is read only once sampled),
     // so that starting costs no frame-sized clear on the game thread
     std::unique_ptr<uint32_t[]> pixels;
-    std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
+    enum : uint8_t { UNSAMPLED, SAMPLING, SAMPLED };
+    std::unique_ptr<std::atomic<uint8_t>[]> rowState;  // per row; SAMPLED publishes rowSpan
+    std::vector<std::array<int, 2>> rowSpan;           // per row the span sampled, once SAMPLED
+    void start() {
+        pixels.reset(new uint32_t[std::size_t(width) * std::size_t(height)]);
+        rowState.reset(new std::atomic<uint8_t>[std::size_t(height)]);
+        for (int y = 0; y < height; ++y) rowState[std::size_t(y)].store(UNSAMPLED, std::memory_order_relaxed);
+        rowSpan.assign(std::size_t(height), {0, -1});
+    }
+    // Row py's cached pixels from column x0 when they hold the span [x0, x1), sampling them
+    // first (by `sample`, into the pointer it is given) if no band has claimed the row yet; null
+    // when the row must be shaded as usual.
+    template <class Sample>
+    const uint32_t* rowFor(int py, int x0, int x1, const Sample& sample) {
+        std::atomic<uint8_t>& state = rowState[std::size_t(py)];
+        uint8_t seen = state.load(std::memory_order_acquire);
+        uint32_t* row = pixels.get() + std::size_t(py) * std::size_t(width) + x0;
+        if (seen == SAMPLED) return rowSpan[std::size_t(py)] == std::array<int, 2>{x0, x1} ? row : nullptr;
+        if (seen != UNSAMPLED || !state.compare_exchange_strong(seen, SAMPLING, std::memory_order_relaxed))
+            return nullptr;
+        sample(row);
+        rowSpan[std::size_t(py)] = {x0, x1};
+        state.store(SAMPLED, std::memory_order_release);
+        return row;
+    }
     ~ScaledPicture() {
         if (texture) const_cast<Texture2D*>(texture)->release();
     }
@@ -1064,16 +1092,16 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
 
         const uint32_t* src = out;
         bool anyDiscard = false;
-        std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
-        if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
-            uint32_t* row = d.scaled->pixels.get() + std::size_t(py) * W;
-            if ((*span)[1] < 0) {
+        const uint32_t* cached = nullptr;
+        if (d.scaled) {
+            cached = d.scaled->rowFor(py, x0, x1, [&](uint32_t* row) {
                 // The cached row holds the whole span, whatever part of it this box draws.
-                shadeSpan(sc, d, x0, 0, full, py, full, row + x0, keep, anyDiscard);
+                shadeSpan(sc, d, x0, 0, full, py, full, row, keep, anyDiscard);
                 if (anyDiscard && skip) std::memmove(keep, keep + skip, std::size_t(count));
-                *span = {x0, x1};
-            }
-            src = row + x0 + skip;
+            });
+        }
+        if (cached) {
+            src = cached + skip;
         } else if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
@@ -2250,8 +2278,7 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
     }
     // Drawn in an earlier frame too: from now on sampled once.
     if (!found->pixels && found->lastFrame != _frameNumber) {
-        found->pixels.reset(new uint32_t[std::size_t(W) * std::size_t(H)]);
-        found->rowSpan.assign(std::size_t(H), {0, -1});
+        found->start();
     }
     found->lastFrame = _frameNumber;
     return found->pixels ? found : nullptr;
