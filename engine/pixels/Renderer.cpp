@@ -1231,6 +1231,7 @@ struct Renderer::Recording {
         Scratch scratch;
         std::size_t pixels = 0;
         std::size_t restored = 0;  // pixels taken from the leading copy
+        bool kept = false;         // its box was copied into the leading copy this time
         TargetState state;
     };
 
@@ -1584,8 +1585,9 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
 //
 // The cut lies outside every clipping level and before any stencil state set directly, so the
 // stencil there is clear and the band's clipping state is the empty one: the copy holds colour
-// only. Each band copies the rows it owns, so the copy is filled, row by row, by the bands that
-// drew without it (each band owns its rows: the bands of a frame never share one).
+// only. The copy is filled by the bands that drew without it: each copies its own box at the cut
+// (the bands' boxes never overlap), and once they are all done the rows learn, in band order,
+// which columns they now hold; while the bands draw, those columns are only read.
 struct Renderer::LeadingCopy {
     using Band = Recording::Band;
     std::size_t cut = 0;
@@ -1605,8 +1607,12 @@ struct Renderer::LeadingCopy {
 #endif
         return static_cast<uint32_t*>(p);
     }
-    // Per row the columns [x0, x1) the copy holds (none when x0 >= x1).
-    std::vector<std::array<int, 2>> columns;
+    // Per row the runs of columns [x0, x1) the copy holds, from left to right, apart from each
+    // other (touching ones are joined); unused ones empty at the end. A few per row: the boxes
+    // drawn again side by side on the same rows (separate changes) each keep theirs.
+    static constexpr int kRuns = 4;
+    using Runs = std::array<std::array<int, 2>, kRuns>;
+    std::vector<Runs> columns;
     unsigned lastUsed = 0;  // the last frame that drew with it
 
     LeadingCopy(std::size_t cutAt, int w, int h)
@@ -1614,19 +1620,23 @@ struct Renderer::LeadingCopy {
           width(w),
           height(h),
           pixels(allocate(std::size_t(w) * std::size_t(h))),
-          columns(std::size_t(h), {0, 0}) {}
-    std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4 + columns.size() * 8; }
+          columns(std::size_t(h)) {}
+    std::size_t bytes() const {
+        return std::size_t(width) * std::size_t(height) * 4 + columns.size() * sizeof(Runs);
+    }
     // Used again from another cut: it holds nothing yet.
     void start(std::size_t cutAt) {
         cut = cutAt;
-        std::fill(columns.begin(), columns.end(), std::array<int, 2>{0, 0});
+        std::fill(columns.begin(), columns.end(), Runs{});
         lastUsed = 0;
     }
 
     bool holds(const Band& b) const {
         for (int y = b.y0; y < b.y1; ++y) {
-            const auto& c = columns[std::size_t(y)];
-            if (c[0] > b.x0 || c[1] < b.x1) return false;
+            const Runs& runs = columns[std::size_t(y)];
+            bool inside = false;
+            for (const auto& r : runs) inside |= r[0] < r[1] && r[0] <= b.x0 && b.x1 <= r[1];
+            if (!inside) return false;
         }
         return true;
     }
@@ -1643,9 +1653,10 @@ struct Renderer::LeadingCopy {
         b.state = TargetState();
         b.state.target = keepTarget;
     }
-    // Called at the cut by a band that drew from the start: its box joins the copy (unless a
-    // stencil value was left there after all, which the copy cannot hold).
-    void keep(const Band& b) {
+    // Called at the cut by a band that drew from the start: its box is copied and the band
+    // remembers it for note() (unless a stencil value was left there after all, which the copy
+    // cannot hold).
+    void keep(Band& b) {
         const RenderTarget* t = b.state.target;
         if (b.state.clipDepth != 0) return;
         const std::size_t n = std::size_t(b.x1 - b.x0);
@@ -1658,13 +1669,44 @@ struct Renderer::LeadingCopy {
         for (int y = b.y0; y < b.y1; ++y) {
             const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
             std::memcpy(pixels.get() + at, t->pixels() + at, n * 4);
-            auto& c = columns[std::size_t(y)];
-            // Joined with what the row held when the two touch, else in its place.
-            if (c[0] < c[1] && c[0] <= b.x1 && b.x0 <= c[1])
-                c = {std::min(c[0], b.x0), std::max(c[1], b.x1)};
-            else
-                c = {b.x0, b.x1};
         }
+        b.kept = true;
+    }
+    // After the bands: the boxes they kept join their rows' runs.
+    void note(const Band& b) {
+        for (int y = b.y0; y < b.y1; ++y) add(columns[std::size_t(y)], b.x0, b.x1);
+    }
+    // [x0, x1) joins the runs it touches. A row with no run to spare forgets its narrowest run
+    // (maybe the new one): what a row says it holds it always holds.
+    static void add(Runs& runs, int x0, int x1) {
+        std::array<std::array<int, 2>, kRuns + 1> all;
+        int n = 0;
+        bool placed = false;
+        for (const auto& r : runs) {
+            if (r[0] >= r[1]) break;
+            if (r[1] < x0) {
+                all[std::size_t(n++)] = r;
+            } else if (x1 < r[0]) {
+                if (!placed) all[std::size_t(n++)] = {x0, x1};
+                placed = true;
+                all[std::size_t(n++)] = r;
+            } else {
+                x0 = std::min(x0, r[0]);
+                x1 = std::max(x1, r[1]);
+            }
+        }
+        if (!placed) all[std::size_t(n++)] = {x0, x1};
+        if (n > kRuns) {
+            int narrowest = 0;
+            for (int i = 1; i < n; ++i)
+                if (all[std::size_t(i)][1] - all[std::size_t(i)][0] <
+                    all[std::size_t(narrowest)][1] - all[std::size_t(narrowest)][0])
+                    narrowest = i;
+            for (int i = narrowest; i + 1 < n; ++i) all[std::size_t(i)] = all[std::size_t(i + 1)];
+            --n;
+        }
+        runs = Runs{};
+        for (int i = 0; i < n; ++i) runs[std::size_t(i)] = all[std::size_t(i)];
     }
 };
 
@@ -1862,6 +1904,7 @@ void Renderer::flushLevel(std::size_t level) {
             Recording::Band& b = bands[std::size_t(i)];
             b.pixels = 0;
             b.restored = 0;
+            b.kept = false;
             std::size_t from = 0;
             if (copy && copy->holds(b)) {
                 copy->restore(b);
@@ -1876,6 +1919,7 @@ void Renderer::flushLevel(std::size_t level) {
         for (const auto& b : bands) {
             _stats.pixels += b.pixels;
             _restoredPixels += int64_t(b.restored);
+            if (copy && b.kept) copy->note(b);
         }
     }
     queue.commands.clear();
