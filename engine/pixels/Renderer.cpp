@@ -803,9 +803,13 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
 }  // namespace
 
 // A scaled picture's pixels as drawn into a target of its size: rows are sampled the first time
-// they are drawn (by the band that owns them) and copied from then on when a draw covers the
-// same span of the row (a span's pixels depend on where it starts; a draw cut to another span
-// is sampled as usual).
+// they are drawn and copied from then on when a draw covers the same span of the row (a span's
+// pixels depend on where it starts; a draw cut to another span is sampled as usual).
+//
+// Boxes side by side on the same rows are drawn by different bands at once, so each row is
+// claimed by one of them: the band that claims it samples the whole span into it and publishes
+// it; a band that finds the row claimed but not yet published shades its own part as usual (the
+// same pixels), one that finds it published copies from it.
 struct Renderer::ScaledPicture {
     const Texture2D* texture = nullptr;  // retained
     unsigned generation = 0;
@@ -815,7 +819,31 @@ struct Renderer::ScaledPicture {
     // width × height once sampling starts; left uninitialised (a row is read only once sampled),
     // so that starting costs no frame-sized clear on the game thread
     std::unique_ptr<uint32_t[]> pixels;
-    std::vector<std::array<int, 2>> rowSpan;  // per row the span sampled, {0, -1} for none
+    enum : uint8_t { UNSAMPLED, SAMPLING, SAMPLED };
+    std::unique_ptr<std::atomic<uint8_t>[]> rowState;  // per row; SAMPLED publishes rowSpan
+    std::vector<std::array<int, 2>> rowSpan;           // per row the span sampled, once SAMPLED
+    void start() {
+        pixels.reset(new uint32_t[std::size_t(width) * std::size_t(height)]);
+        rowState.reset(new std::atomic<uint8_t>[std::size_t(height)]);
+        for (int y = 0; y < height; ++y) rowState[std::size_t(y)].store(UNSAMPLED, std::memory_order_relaxed);
+        rowSpan.assign(std::size_t(height), {0, -1});
+    }
+    // Row py's cached pixels from column x0 when they hold the span [x0, x1), sampling them
+    // first (by `sample`, into the pointer it is given) if no band has claimed the row yet; null
+    // when the row must be shaded as usual.
+    template <class Sample>
+    const uint32_t* rowFor(int py, int x0, int x1, const Sample& sample) {
+        std::atomic<uint8_t>& state = rowState[std::size_t(py)];
+        uint8_t seen = state.load(std::memory_order_acquire);
+        uint32_t* row = pixels.get() + std::size_t(py) * std::size_t(width) + x0;
+        if (seen == SAMPLED) return rowSpan[std::size_t(py)] == std::array<int, 2>{x0, x1} ? row : nullptr;
+        if (seen != UNSAMPLED || !state.compare_exchange_strong(seen, SAMPLING, std::memory_order_relaxed))
+            return nullptr;
+        sample(row);
+        rowSpan[std::size_t(py)] = {x0, x1};
+        state.store(SAMPLED, std::memory_order_release);
+        return row;
+    }
     ~ScaledPicture() {
         if (texture) const_cast<Texture2D*>(texture)->release();
     }
@@ -1131,16 +1159,16 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
 
         const uint32_t* src = out;
         bool anyDiscard = false;
-        std::array<int, 2>* span = d.scaled ? &d.scaled->rowSpan[std::size_t(py)] : nullptr;
-        if (span && (*span == std::array<int, 2>{x0, x1} || (*span)[1] < 0)) {
-            uint32_t* row = d.scaled->pixels.get() + std::size_t(py) * W;
-            if ((*span)[1] < 0) {
+        const uint32_t* cached = nullptr;
+        if (d.scaled) {
+            cached = d.scaled->rowFor(py, x0, x1, [&](uint32_t* row) {
                 // The cached row holds the whole span, whatever part of it this box draws.
-                shadeSpan(sc, d, x0, 0, full, py, full, row + x0, keep, anyDiscard);
+                shadeSpan(sc, d, x0, 0, full, py, full, row, keep, anyDiscard);
                 if (anyDiscard && skip) std::memmove(keep, keep + skip, std::size_t(count));
-                *span = {x0, x1};
-            }
-            src = row + x0 + skip;
+            });
+        }
+        if (cached) {
+            src = cached + skip;
         } else if (blit) {
             float X = float(x0) + 0.5f, Y = float(py) + 0.5f;
             int i0 = int(std::floor(d.s.at(X, Y))), j = int(std::floor(d.t.at(X, Y)));
@@ -1274,6 +1302,7 @@ struct Renderer::Recording {
         Scratch scratch;
         std::size_t pixels = 0;
         std::size_t restored = 0;  // pixels taken from the leading copy
+        bool kept = false;         // its box was copied into the leading copy this time
         TargetState state;
     };
 
@@ -1627,8 +1656,9 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
 //
 // The cut lies outside every clipping level and before any stencil state set directly, so the
 // stencil there is clear and the band's clipping state is the empty one: the copy holds colour
-// only. Each band copies the rows it owns, so the copy is filled, row by row, by the bands that
-// drew without it (each band owns its rows: the bands of a frame never share one).
+// only. The copy is filled by the bands that drew without it: each copies its own box at the cut
+// (the bands' boxes never overlap), and once they are all done the rows learn, in band order,
+// which columns they now hold; while the bands draw, those columns are only read.
 struct Renderer::LeadingCopy {
     using Band = Recording::Band;
     std::size_t cut = 0;
@@ -1648,8 +1678,12 @@ struct Renderer::LeadingCopy {
 #endif
         return static_cast<uint32_t*>(p);
     }
-    // Per row the columns [x0, x1) the copy holds (none when x0 >= x1).
-    std::vector<std::array<int, 2>> columns;
+    // Per row the runs of columns [x0, x1) the copy holds, from left to right, apart from each
+    // other (touching ones are joined); unused ones empty at the end. A few per row: the boxes
+    // drawn again side by side on the same rows (separate changes) each keep theirs.
+    static constexpr int kRuns = 4;
+    using Runs = std::array<std::array<int, 2>, kRuns>;
+    std::vector<Runs> columns;
     unsigned lastUsed = 0;  // the last frame that drew with it
 
     LeadingCopy(std::size_t cutAt, int w, int h)
@@ -1657,19 +1691,23 @@ struct Renderer::LeadingCopy {
           width(w),
           height(h),
           pixels(allocate(std::size_t(w) * std::size_t(h))),
-          columns(std::size_t(h), {0, 0}) {}
-    std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4 + columns.size() * 8; }
+          columns(std::size_t(h)) {}
+    std::size_t bytes() const {
+        return std::size_t(width) * std::size_t(height) * 4 + columns.size() * sizeof(Runs);
+    }
     // Used again from another cut: it holds nothing yet.
     void start(std::size_t cutAt) {
         cut = cutAt;
-        std::fill(columns.begin(), columns.end(), std::array<int, 2>{0, 0});
+        std::fill(columns.begin(), columns.end(), Runs{});
         lastUsed = 0;
     }
 
     bool holds(const Band& b) const {
         for (int y = b.y0; y < b.y1; ++y) {
-            const auto& c = columns[std::size_t(y)];
-            if (c[0] > b.x0 || c[1] < b.x1) return false;
+            const Runs& runs = columns[std::size_t(y)];
+            bool inside = false;
+            for (const auto& r : runs) inside |= r[0] < r[1] && r[0] <= b.x0 && b.x1 <= r[1];
+            if (!inside) return false;
         }
         return true;
     }
@@ -1686,9 +1724,10 @@ struct Renderer::LeadingCopy {
         b.state = TargetState();
         b.state.target = keepTarget;
     }
-    // Called at the cut by a band that drew from the start: its box joins the copy (unless a
-    // stencil value was left there after all, which the copy cannot hold).
-    void keep(const Band& b) {
+    // Called at the cut by a band that drew from the start: its box is copied and the band
+    // remembers it for note() (unless a stencil value was left there after all, which the copy
+    // cannot hold).
+    void keep(Band& b) {
         const RenderTarget* t = b.state.target;
         if (b.state.clipDepth != 0) return;
         const std::size_t n = std::size_t(b.x1 - b.x0);
@@ -1701,13 +1740,44 @@ struct Renderer::LeadingCopy {
         for (int y = b.y0; y < b.y1; ++y) {
             const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(b.x0);
             std::memcpy(pixels.get() + at, t->pixels() + at, n * 4);
-            auto& c = columns[std::size_t(y)];
-            // Joined with what the row held when the two touch, else in its place.
-            if (c[0] < c[1] && c[0] <= b.x1 && b.x0 <= c[1])
-                c = {std::min(c[0], b.x0), std::max(c[1], b.x1)};
-            else
-                c = {b.x0, b.x1};
         }
+        b.kept = true;
+    }
+    // After the bands: the boxes they kept join their rows' runs.
+    void note(const Band& b) {
+        for (int y = b.y0; y < b.y1; ++y) add(columns[std::size_t(y)], b.x0, b.x1);
+    }
+    // [x0, x1) joins the runs it touches. A row with no run to spare forgets its narrowest run
+    // (maybe the new one): what a row says it holds it always holds.
+    static void add(Runs& runs, int x0, int x1) {
+        std::array<std::array<int, 2>, kRuns + 1> all;
+        int n = 0;
+        bool placed = false;
+        for (const auto& r : runs) {
+            if (r[0] >= r[1]) break;
+            if (r[1] < x0) {
+                all[std::size_t(n++)] = r;
+            } else if (x1 < r[0]) {
+                if (!placed) all[std::size_t(n++)] = {x0, x1};
+                placed = true;
+                all[std::size_t(n++)] = r;
+            } else {
+                x0 = std::min(x0, r[0]);
+                x1 = std::max(x1, r[1]);
+            }
+        }
+        if (!placed) all[std::size_t(n++)] = {x0, x1};
+        if (n > kRuns) {
+            int narrowest = 0;
+            for (int i = 1; i < n; ++i)
+                if (all[std::size_t(i)][1] - all[std::size_t(i)][0] <
+                    all[std::size_t(narrowest)][1] - all[std::size_t(narrowest)][0])
+                    narrowest = i;
+            for (int i = narrowest; i + 1 < n; ++i) all[std::size_t(i)] = all[std::size_t(i + 1)];
+            --n;
+        }
+        runs = Runs{};
+        for (int i = 0; i < n; ++i) runs[std::size_t(i)] = all[std::size_t(i)];
     }
 };
 
@@ -1905,6 +1975,7 @@ void Renderer::flushLevel(std::size_t level) {
             Recording::Band& b = bands[std::size_t(i)];
             b.pixels = 0;
             b.restored = 0;
+            b.kept = false;
             std::size_t from = 0;
             if (copy && copy->holds(b)) {
                 copy->restore(b);
@@ -1919,6 +1990,7 @@ void Renderer::flushLevel(std::size_t level) {
         for (const auto& b : bands) {
             _stats.pixels += b.pixels;
             _restoredPixels += int64_t(b.restored);
+            if (copy && b.kept) copy->note(b);
         }
     }
     queue.commands.clear();
@@ -2321,8 +2393,7 @@ Renderer::ScaledPicture* Renderer::scaledPictureFor(const Texture2D* texture, co
     }
     // Drawn in an earlier frame too: from now on sampled once.
     if (!found->pixels && found->lastFrame != _frameNumber) {
-        found->pixels.reset(new uint32_t[std::size_t(W) * std::size_t(H)]);
-        found->rowSpan.assign(std::size_t(H), {0, -1});
+        found->start();
     }
     found->lastFrame = _frameNumber;
     return found->pixels ? found : nullptr;

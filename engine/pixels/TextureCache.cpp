@@ -2,12 +2,16 @@
 #include "pixels/TextureCache.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/Log.h"
@@ -113,6 +117,61 @@ WorkerPool& decodePool() {
     return pool;
 }
 
+// The prefetches' decoders: a few threads, started with the first prefetch, that take the
+// pictures in the order they were asked for and wait between them. They live as long as the
+// program and are joined when it ends (pictures not started by then are left undone: their
+// waiters, if any, see them unreadable).
+class Decoders {
+public:
+    explicit Decoders(int threads) {
+        for (int i = 0; i < threads; ++i) _threads.emplace_back([this] { work(); });
+    }
+    ~Decoders() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        for (std::thread& t : _threads) t.join();
+    }
+    Decoders(const Decoders&) = delete;
+    Decoders& operator=(const Decoders&) = delete;
+
+    void post(std::vector<std::function<void()>> jobs) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            for (auto& job : jobs) _queue.push_back(std::move(job));
+        }
+        _wake.notify_all();
+    }
+
+private:
+    void work() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_queue.empty(); });
+            if (_stop) return;
+            std::function<void()> job = std::move(_queue.front());
+            _queue.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // its pictures let go outside the lock
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _queue;
+    bool _stop = false;
+    std::vector<std::thread> _threads;
+};
+
+Decoders& decoders() {
+    static Decoders threads(std::clamp(WorkerPool::hardwareThreads() / 2, 1, 4));
+    return threads;
+}
+
 }  // namespace
 
 void TextureCache::preload(const std::vector<std::string>& paths) {
@@ -144,39 +203,30 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
-    // Decoders that have finished are let go.
+    // Pictures already decoded are let go.
     _prefetches.erase(std::remove_if(_prefetches.begin(), _prefetches.end(),
-                                     [](std::future<void>& f) {
+                                     [](const std::shared_future<void>& f) {
                                          return f.wait_for(std::chrono::seconds(0)) ==
                                                 std::future_status::ready;
                                      }),
                       _prefetches.end());
-    auto work = std::make_shared<std::vector<std::pair<std::shared_ptr<Pending>, std::promise<void>>>>();
+    std::vector<std::function<void()>> jobs;
     for (const std::string& path : paths) {
         if (path.empty() || _textures.count(path)) continue;
         std::string key = render_detail::resolvePath(path);
         if (key.empty() || _textures.count(key) || _pending.count(key)) continue;
         auto pending = std::make_shared<Pending>();
         pending->picture.key = key;
-        std::promise<void> done;
-        pending->done = done.get_future().share();
+        auto done = std::make_shared<std::promise<void>>();
+        pending->done = done->get_future().share();
+        _prefetches.push_back(pending->done);
         _pending.emplace(std::move(key), pending);
-        work->emplace_back(std::move(pending), std::move(done));
+        jobs.emplace_back([pending, done] {
+            decodeFile(pending->picture);
+            done->set_value();
+        });
     }
-    if (work->empty()) return;
-    // A few decoders share the list, each taking the next picture.
-    auto next = std::make_shared<std::atomic<std::size_t>>(0);
-    const int decoders =
-        std::min<int>(int(work->size()), std::clamp(WorkerPool::hardwareThreads() / 2, 1, 4));
-    for (int i = 0; i < decoders; ++i) {
-        _prefetches.push_back(std::async(std::launch::async, [work, next] {
-            for (std::size_t k = (*next)++; k < work->size(); k = (*next)++) {
-                auto& [pending, done] = (*work)[k];
-                decodeFile(pending->picture);
-                done.set_value();
-            }
-        }));
-    }
+    if (!jobs.empty()) decoders().post(std::move(jobs));
 }
 
 bool TextureCache::isPrefetched(const std::string& path) const {
@@ -202,7 +252,7 @@ Texture2D* TextureCache::adoptPending(const std::string& key) {
 }
 
 void TextureCache::waitForPrefetches() {
-    for (std::future<void>& f : _prefetches) f.wait();
+    for (const std::shared_future<void>& f : _prefetches) f.wait();
     _prefetches.clear();
 }
 

@@ -62,7 +62,7 @@ private:
 
     std::unordered_map<std::string, Texture2D*> _textures;               // retained
     std::unordered_map<std::string, std::shared_ptr<Pending>> _pending;  // prefetched, not yet asked for
-    std::vector<std::future<void>> _prefetches;                          // the background decoders
+    std::vector<std::shared_future<void>> _prefetches;  // the prefetched pictures' decoding, until done
 };
 
 }  // namespace engine

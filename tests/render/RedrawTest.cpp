@@ -731,3 +731,76 @@ TEST(RedrawShade, ASecondFadeReusesTheFirstCopysBuffer) {
         EXPECT_EQ(renderer.getLeadingCopyBytes() + renderer.getLeadingSpareBytes(), 0u);
     }
 }
+
+// Shades fading side by side over a scaled background, far enough apart to be redrawn as boxes of
+// their own on the same rows: the bands of different boxes draw the same rows at once (sampling
+// the background's rows, filling the leading copy). Each frame equals a full redraw on one
+// thread; once the copy is filled, two boxes side by side are both restored from it every frame,
+// and more boxes on a row than it keeps track of still give the pixels of a full redraw.
+TEST(RedrawShade, ShadesSideBySideOnTheSameRowsEachKeepTheirCopy) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), uint8_t(x % 9 ? 255 : 70));
+    });
+    picture->release();
+    RefPtr<Texture2D> disc = makeTexture(16, 16, testkit::disc(7, Color4B(30, 200, 90, 255)));
+    disc->release();
+    struct Case {
+        const char* name;
+        int shades, width, gap;  // the shades' count, the first one's width, the columns between
+        bool allRestored;        // every box drawn again comes from the copy once it is filled
+    };
+    const Case cases[] = {
+        {"two shades", 2, 100, 100, true},
+        {"five shades, each a little wider", 5, 20, 70, false},
+    };
+    constexpr int kFrames = 8, kH = 80;
+    for (const Case& c : cases) {
+        const int W = c.shades * c.width + c.shades * (c.shades - 1) / 2 + (c.shades - 1) * c.gap;
+        for (int threads : {1, 4, 8}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            reference.setThreadCount(1);
+            reference.setFullRedraw(true);
+            auto draw = [&](Renderer& r, int frame) {
+                DrawParams back, spot, shade, board;
+                back.texture = picture;
+                back.filter = DrawParams::Filter::BILINEAR;
+                r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{float(W) / 40, 0, 0, 2.7f, 0, 0});
+                spot.texture = disc;
+                for (int i = 0; i < 9; ++i)
+                    r.drawQuad(
+                        spot, Rect(0, 0, 16, 16),
+                        AffineTransform{1.3f, 0.4f, -0.4f, 1.3f, float(i * 41 % W), float(i * 23 % kH)});
+                board.texture = picture;
+                for (int k = 0, x = 0; k < c.shades; x += c.width + k + c.gap, ++k) {
+                    const int w = c.width + k;
+                    shade.color =
+                        Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(20 + 23 * frame + 7 * k));
+                    r.drawQuad(shade, Rect(0, 0, float(w), kH), AffineTransform{1, 0, 0, 1, float(x), 0});
+                    const float s = 0.3f + 0.03f * float(frame);
+                    r.drawQuad(board, Rect(0, 0, 40, 30), AffineTransform{s, 0, 0, s, float(x + 2), 20});
+                }
+            };
+            for (int frame = 0; frame < kFrames; ++frame) {
+                ASSERT_TRUE(renderer.beginFrame(Size(float(W), kH)));
+                draw(renderer, frame);
+                renderer.endFrame();
+                ASSERT_TRUE(reference.beginFrame(Size(float(W), kH)));
+                draw(reference, frame);
+                reference.endFrame();
+                ASSERT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                    << "frame " << frame;
+                // Frame 1 is the first compared, frame 2 fills the copy.
+                if (frame < 3) continue;
+                EXPECT_LT(renderer.getRedrawnPixels(), int64_t(W) * kH) << "frame " << frame;
+                EXPECT_GT(renderer.getRestoredPixels(), 0) << "frame " << frame;
+                if (c.allRestored) {
+                    EXPECT_EQ(renderer.getRestoredPixels(), renderer.getRedrawnPixels()) << "frame " << frame;
+                } else {
+                    EXPECT_LT(renderer.getRestoredPixels(), renderer.getRedrawnPixels()) << "frame " << frame;
+                }
+            }
+        }
+    }
+}
