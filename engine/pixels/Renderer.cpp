@@ -1783,7 +1783,13 @@ struct Renderer::LeadingCopy {
 
 namespace {
 int gDefaultThreads = 0;  // 0: not set, the cores at most 8
-int bandsPerTarget(int threads) { return threads > 1 ? 2 * threads : 1; }
+// Twice as many bands as threads, so a busy band does not leave the others waiting, and no band
+// larger than a core's cache holds (a frame drawn in one piece streams every draw through memory).
+int bandsPerTarget(int threads, int64_t area) {
+    constexpr int64_t kBandPixels = 64 * 1024;
+    const int64_t byThreads = threads > 1 ? 2 * threads : 1;
+    return int(std::clamp<int64_t>((area + kBandPixels - 1) / kBandPixels, byThreads, 4096));
+}
 // The renderer whose frame is being recorded: drawing into any other target (a render texture
 // through the shared renderer) first lets it draw what it recorded, as that may show the target.
 Renderer* gRecordingFrame = nullptr;
@@ -1834,9 +1840,8 @@ void Renderer::openBands(RenderTarget* target) {
     if (rec.depth == rec.levels.size()) rec.levels.emplace_back();
     if (rec.queues.size() < rec.levels.size()) rec.queues.resize(rec.levels.size());
     std::vector<Recording::Band>& bands = rec.levels[rec.depth++];
-    // Twice as many bands as threads, so a busy band does not leave the others waiting (one
-    // thread draws the target in one band).
-    const int h = target->getHeight(), count = std::min(h, bandsPerTarget(_threads));
+    const int h = target->getHeight(),
+              count = std::min(h, bandsPerTarget(_threads, int64_t(h) * target->getWidth()));
     bands.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         Recording::Band& b = bands[std::size_t(i)];
@@ -1945,7 +1950,7 @@ void Renderer::flushLevel(std::size_t level) {
             _redrawnRows = damage.rows;
             _redrawnPixels = area;
             draw = area > 0;
-            const int pieces = bandsPerTarget(_threads);
+            const int pieces = bandsPerTarget(_threads, area);
             const int64_t share = std::max<int64_t>(1, (area + pieces - 1) / pieces);
             std::size_t n = 0;
             for (const auto& box : damage.boxes) {
