@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "pixels/Image.h"
 
@@ -64,6 +65,92 @@ void unpremultiplyTexel(uint32_t t, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t&
     b = un(texelB(t));
 }
 
+namespace {
+
+// The largest box of texels that `is` holds for, row by row: each column's run of such texels
+// ending on the row, and the largest box ending there the largest rectangle under those runs
+// (a stack of rising runs).
+struct LargestBox {
+    std::vector<int> run, startX, height;
+    TexelBox best;
+    int64_t bestArea = 0;
+    explicit LargestBox(int w)
+        : run(std::size_t(w), 0), startX(std::size_t(w) + 1), height(std::size_t(w) + 1) {}
+
+    template <typename Is>
+    void row(const uint32_t* texels, int w, int y, Is is) {
+        bool any = false;
+        for (int x = 0; x < w; ++x) {
+            int& r = run[std::size_t(x)];
+            r = is(texels[x]) ? r + 1 : 0;
+            any |= r != 0;
+        }
+        if (!any) return;
+        int top = 0;
+        for (int x = 0; x <= w; ++x) {
+            const int hx = x < w ? run[std::size_t(x)] : 0;
+            int start = x;
+            while (top > 0 && height[std::size_t(top - 1)] >= hx) {
+                --top;
+                const int sx = startX[std::size_t(top)], sh = height[std::size_t(top)];
+                const int64_t area = int64_t(sh) * (x - sx);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {sx, y + 1 - sh, x, y + 1};
+                }
+                start = sx;
+            }
+            if (hx > 0) {
+                startX[std::size_t(top)] = start;
+                height[std::size_t(top)] = hx;
+                ++top;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TexelBoxes findTexelBoxes(const uint32_t* texels, int w, int h, bool hasAlpha) {
+    TexelBoxes boxes;
+    if (!texels || w <= 0 || h <= 0) return boxes;
+    if (!hasAlpha) {
+        boxes.opaque = {0, 0, w, h};
+        return boxes;
+    }
+    LargestBox opaque(w), clear(w);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = texels + std::size_t(y) * std::size_t(w);
+        opaque.row(row, w, y, [](uint32_t t) { return t >= 0xFF000000u; });
+        clear.row(row, w, y, [](uint32_t t) { return t == 0; });
+    }
+    boxes.opaque = opaque.best;
+    boxes.clear = clear.best;
+    return boxes;
+}
+
+void Texture2D::findBoxes() const {
+    _boxes = findTexelBoxes(getTexels(), _width, _height, _hasAlpha);
+    _boxesGeneration = _generation;
+}
+
+TexelBoxes Texture2D::texelBoxes(unsigned frame) const {
+    if (_boxesGeneration != _generation) {
+        if (_boxesAsked != _generation) {
+            _boxesAsked = _generation;
+            _boxesAskedFrame = frame;
+        }
+        if (_boxesAskedFrame == frame) return TexelBoxes();
+        findBoxes();
+    }
+    return _boxes;
+}
+
+void Texture2D::setTexelBoxes(const TexelBoxes& boxes) {
+    _boxes = boxes;
+    _boxesGeneration = _generation;
+}
+
 Texture2D::Texture2D() = default;
 Texture2D::~Texture2D() = default;
 
@@ -108,6 +195,7 @@ bool Texture2D::initWithImage(Image* image) {
     }
     _hasAlpha = !opaque;
     touch();
+    findBoxes();
     return true;
 }
 
@@ -137,6 +225,7 @@ bool Texture2D::initWithData(const uint8_t* data, int width, int height) {
     }
     _hasAlpha = !opaque;
     touch();
+    findBoxes();
     return true;
 }
 

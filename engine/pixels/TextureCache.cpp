@@ -73,6 +73,7 @@ struct Decoded {
     std::vector<uint32_t> texels;
     int width = 0, height = 0;
     bool hasAlpha = true;
+    TexelBoxes boxes;  // its opaque and clear texels
     bool ok = false;
 };
 
@@ -95,6 +96,7 @@ void decodeFile(Decoded& d) {
         opaque &= p[3] == 255;
     }
     d.hasAlpha = !opaque;
+    d.boxes = findTexelBoxes(d.texels.data(), d.width, d.height, d.hasAlpha);
     d.ok = true;
 }
 
@@ -138,6 +140,7 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
             delete texture;
             continue;
         }
+        texture->setTexelBoxes(d.boxes);
         texture->setPath(d.key);
         _textures.emplace(d.key, texture);
     }
@@ -196,6 +199,7 @@ Texture2D* TextureCache::adoptPending(const std::string& key) {
         delete texture;
         return nullptr;
     }
+    texture->setTexelBoxes(d.boxes);
     texture->setPath(d.key);
     _textures.emplace(d.key, texture);
     return texture;
