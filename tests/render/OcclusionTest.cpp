@@ -1,5 +1,8 @@
-// The opaque and clear boxes of textures (where drawing may leave out what lies under a picture,
-// or the picture itself).
+// The opaque and clear boxes of textures, and what drawing makes of them: pixels that a later
+// opaque draw covers are left out of the draws before it, and a picture's clear pixels out of
+// it. Each fixture (an opaque board over a translucent shade over a background, and what may
+// spoil it) gives the pixels of a renderer that leaves nothing out, on one thread and on four,
+// and leaves something out exactly when it should.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +16,11 @@ using namespace engine;
 using namespace testkit;
 
 namespace {
+
+bool samePixels(const RenderTarget* a, const RenderTarget* b) {
+    if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return false;
+    return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
+}
 
 std::string boxText(const TexelBox& b) {
     return std::to_string(b.x0) + "," + std::to_string(b.y0) + " - " + std::to_string(b.x1) + "," +
@@ -93,4 +101,252 @@ TEST(Occlusion, TexturesKnowTheirLargestOpaqueAndClearBoxes) {
     paint();
     EXPECT_TRUE(texels->getTexelBoxes().opaque.empty());
     EXPECT_TRUE(texels->texelBoxes(3).opaque.empty());
+}
+
+// Fixtures drawn for three frames (the shade fading, so that the later frames redraw part of the
+// screen over a copy of what lies under the shade) and compared, frame by frame, with a renderer
+// that leaves nothing out, drawing every frame whole on one thread.
+TEST(Occlusion, HiddenPixelsAreLeftOutAndThePixelsStayTheSame) {
+    // Nothing fully opaque or clear but where a fixture wants it.
+    RefPtr<Texture2D> back = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 250);
+    });
+    back->release();
+    // Opaque inside a translucent margin of three texels.
+    RefPtr<Texture2D> board = makeTexture(40, 30, [](int x, int y) {
+        const bool inside = x >= 3 && x < 37 && y >= 3 && y < 27;
+        return Color4B(uint8_t(200 - x * 4), uint8_t(60 + y * 5), uint8_t(x * y % 256), inside ? 255 : 128);
+    });
+    board->release();
+    // A frame round a clear hole.
+    RefPtr<Texture2D> frame = makeTexture(30, 24, [](int x, int y) {
+        const bool hole = x >= 4 && x < 26 && y >= 4 && y < 20;
+        return hole ? Color4B(0, 0, 0, 0) : Color4B(uint8_t(x * 8), 90, uint8_t(y * 9), 255);
+    });
+    frame->release();
+    RefPtr<Texture2D> disc = makeTexture(32, 32, testkit::disc(15, Color4B(250, 120, 30, 255)));
+    disc->release();
+
+    enum class Twist {
+        NONE,
+        FADED,
+        TURNED,
+        TINTED,
+        MIRRORED,
+        NEAREST,
+        COPIED,
+        COPIED_HOLE,
+        TRANSLUCENT_EDGE,
+        CLIPPED,
+        CLIPPED_BY_PICTURE,
+        INVERTED_CLIP,
+        NESTED_CLIP,
+        STENCIL_SET,
+        IN_TARGET,
+        READS_ITS_TARGET,
+        CLEAR_HOLE
+    };
+    enum class Hides { SOME, NOTHING, ANY };
+    struct Case {
+        const char* name;
+        Twist twist;
+        Hides hides;
+    };
+    const Case cases[] = {
+        {"an opaque board", Twist::NONE, Hides::SOME},
+        {"the board at opacity 200", Twist::FADED, Hides::NOTHING},
+        {"the board turned", Twist::TURNED, Hides::NOTHING},
+        {"the board tinted, at full opacity", Twist::TINTED, Hides::SOME},
+        {"the board mirrored", Twist::MIRRORED, Hides::SOME},
+        {"the board sampled nearest", Twist::NEAREST, Hides::SOME},
+        {"the board copied (no blending)", Twist::COPIED, Hides::SOME},
+        {"a frame round a clear hole copied", Twist::COPIED_HOLE, Hides::SOME},
+        {"the board enlarged past its translucent edge", Twist::TRANSLUCENT_EDGE, Hides::SOME},
+        {"the board in a clip", Twist::CLIPPED, Hides::SOME},
+        {"the board in a clip of a picture's shape", Twist::CLIPPED_BY_PICTURE, Hides::SOME},
+        {"the board in an inverted clip", Twist::INVERTED_CLIP, Hides::NOTHING},
+        {"the board in a clip in a clip", Twist::NESTED_CLIP, Hides::NOTHING},
+        {"the board under a stencil test set directly", Twist::STENCIL_SET, Hides::NOTHING},
+        {"the board drawn in a target, the target on the screen", Twist::IN_TARGET, Hides::ANY},
+        {"a draw showing the target it draws in, the board after it", Twist::READS_ITS_TARGET, Hides::ANY},
+        {"a frame round a clear hole", Twist::CLEAR_HOLE, Hides::SOME},
+    };
+    const Size size(200, 160);
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            // (a target drawn into itself shows what each band drew so far: one band only)
+            if (c.twist == Twist::READS_ITS_TARGET && threads > 1) continue;
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            RefPtr<RenderTarget> canvas = RenderTarget::create(120, 100),
+                                 shadow = RenderTarget::create(120, 100);
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            reference.setThreadCount(1);
+            reference.setFullRedraw(true);
+            reference.setOcclusion(false);
+            auto draw = [&](Renderer& r, RenderTarget* target, int fade) {
+                DrawParams under, shade, top;
+                under.texture = back;
+                shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(60 + 30 * fade));
+                top.texture = board;
+                AffineTransform place{2.3f, 0, 0, 2.1f, 40, 30};
+                switch (c.twist) {
+                    case Twist::FADED:
+                        top.color = Renderer::modulateColor(Color3B(255, 255, 255), 200);
+                        break;
+                    case Twist::TURNED:
+                        place = {2.3f * 0.94f, 2.3f * 0.34f, -2.1f * 0.34f, 2.1f * 0.94f, 60, 20};
+                        break;
+                    case Twist::TINTED:
+                        top.color = Renderer::modulateColor(Color3B(200, 120, 60), 255);
+                        break;
+                    case Twist::MIRRORED:
+                        place = {-2.3f, 0, 0, -2.1f, 140, 100};
+                        break;
+                    case Twist::NEAREST:
+                        top.filter = DrawParams::Filter::NEAREST;
+                        break;
+                    case Twist::COPIED:
+                        top.blend = BlendFunc::DISABLE;
+                        top.texture = back;
+                        break;
+                    case Twist::TRANSLUCENT_EDGE:
+                        place = {4.1f, 0, 0, 4.7f, -3.3f, -7.9f};
+                        break;
+                    case Twist::COPIED_HOLE:
+                        top.blend = BlendFunc::DISABLE;
+                        [[fallthrough]];
+                    case Twist::CLEAR_HOLE:
+                        top.texture = frame;
+                        place = {4.9f, 0, 0, 4.3f, 13.4f, 6.1f};
+                        break;
+                    default:
+                        break;
+                }
+                if (c.twist == Twist::READS_ITS_TARGET) r.pushTarget(target);
+                r.drawQuad(under, Rect(0, 0, 40, 30), AffineTransform{5.0f, 0, 0, 5.34f, 0, 0});
+                r.drawQuad(shade, Rect(0, 0, 200, 160), AffineTransform::IDENTITY);
+                if (c.twist == Twist::READS_ITS_TARGET) {
+                    DrawParams self;
+                    self.texture = target->getTexture();
+                    r.drawQuad(self, Rect(0, 0, 120, 100), AffineTransform{0.6f, 0, 0, 0.7f, 50, 33});
+                }
+                const int clips = c.twist == Twist::NESTED_CLIP ? 2
+                                  : c.twist == Twist::CLIPPED || c.twist == Twist::CLIPPED_BY_PICTURE ||
+                                          c.twist == Twist::INVERTED_CLIP
+                                      ? 1
+                                      : 0;
+                for (int k = 0; k < clips; ++k) {
+                    if (c.twist == Twist::CLIPPED_BY_PICTURE) {
+                        r.beginClipStencil(0.5f, false);
+                        DrawParams shape;
+                        shape.texture = disc;
+                        r.drawQuad(shape, Rect(0, 0, 32, 32), AffineTransform{3.5f, 0, 0, 3.1f, 52, 29});
+                    } else {
+                        r.beginClipStencil(1.0f, c.twist == Twist::INVERTED_CLIP);
+                        DrawParams shape;
+                        r.drawQuad(shape, Rect(0, 0, 70.0f - 9 * k, 50),
+                                   AffineTransform::translation(60, 45));
+                    }
+                    r.beginClipContent();
+                }
+                if (c.twist == Twist::STENCIL_SET) {
+                    StencilState test;
+                    test.mode = StencilState::Mode::TEST_EQUAL;
+                    r.setStencilState(test);
+                }
+                if (c.twist == Twist::IN_TARGET) {
+                    r.pushTarget(target);
+                    r.clear(Color4F(0, 0, 0, 0));
+                    r.drawQuad(top, Rect(0, 0, 40, 30), AffineTransform{2.3f, 0, 0, 2.1f, 10, 5});
+                    r.popTarget();
+                    DrawParams shown;
+                    shown.texture = target->getTexture();
+                    r.drawQuad(shown, Rect(0, 0, 120, 100), AffineTransform::translation(30, 25));
+                } else {
+                    r.drawQuad(top, Rect(0, 0, 40, 30), place);
+                }
+                for (int k = 0; k < clips; ++k) r.endClip();
+                if (c.twist == Twist::STENCIL_SET) r.setStencilState(StencilState());
+                // Something small on top, not hiding much.
+                DrawParams spot;
+                spot.texture = disc;
+                r.drawQuad(spot, Rect(0, 0, 32, 32),
+                           AffineTransform{0.8f, 0, 0, 0.8f, 150.0f - 7 * fade, 120});
+                if (c.twist == Twist::READS_ITS_TARGET) {
+                    r.popTarget();
+                    DrawParams shown;
+                    shown.texture = target->getTexture();
+                    r.drawQuad(shown, Rect(0, 0, 120, 100), AffineTransform::translation(20, 30));
+                }
+            };
+            for (int fade = 0; fade < 3; ++fade) {
+                ASSERT_TRUE(renderer.beginFrame(size));
+                draw(renderer, canvas.get(), fade);
+                renderer.endFrame();
+                ASSERT_TRUE(reference.beginFrame(size));
+                draw(reference, shadow.get(), fade);
+                reference.endFrame();
+                EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                    << "frame " << fade;
+                const std::size_t hidden = renderer.getStats().occluded;
+                if (fade == 0 && c.hides == Hides::SOME) {
+                    EXPECT_GT(hidden, 0u);
+                } else if (fade == 0 && c.hides == Hides::NOTHING) {
+                    EXPECT_EQ(hidden, 0u);
+                }
+                EXPECT_EQ(reference.getStats().occluded, 0u);
+            }
+        }
+    }
+}
+
+// A board shrinking over a fading shade: the screen under the shade is kept in a copy (made by
+// drawing the leading draws whole while the board still hid much of them) and the board shows
+// more of it every frame. Each frame equals a renderer's that leaves nothing out.
+TEST(Occlusion, ABoardShrinkingOverAFadingShadeShowsWhatTheCopyKeptUnderIt) {
+    RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
+        return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
+    });
+    picture->release();
+    RefPtr<Texture2D> disc = makeTexture(16, 16, testkit::disc(7, Color4B(30, 200, 90, 255)));
+    disc->release();
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        Renderer renderer, reference;
+        renderer.setThreadCount(threads);
+        reference.setThreadCount(1);
+        reference.setFullRedraw(true);
+        reference.setOcclusion(false);
+        auto draw = [&](Renderer& r, int frame) {
+            DrawParams back, spot, shade;
+            back.texture = picture;
+            r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{4.8f, 0, 0, 5.4f, 0, 0});
+            spot.texture = disc;
+            for (int i = 0; i < 5; ++i)
+                r.drawQuad(spot, Rect(0, 0, 16, 16),
+                           AffineTransform{2.6f, 0.8f, -0.8f, 2.6f, 14.0f + 34 * i, 10.0f + 22 * i});
+            shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(20 + 15 * frame));
+            r.drawQuad(shade, Rect(0, 0, 192, 160), AffineTransform::IDENTITY);
+            // (from most of the screen down to a third of it across)
+            const float s = 4.6f - 0.25f * frame;
+            r.drawQuad(back, Rect(0, 0, 40, 30), AffineTransform{s, 0, 0, s, 96 - 20 * s, 80 - 15 * s});
+        };
+        int restored = 0, hid = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            const Size size(192, 160);
+            ASSERT_TRUE(renderer.beginFrame(size));
+            draw(renderer, frame);
+            renderer.endFrame();
+            ASSERT_TRUE(reference.beginFrame(size));
+            draw(reference, frame);
+            reference.endFrame();
+            EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                << "frame " << frame;
+            restored += renderer.getRestoredPixels() > 0;
+            hid += renderer.getStats().occluded > 0;
+        }
+        EXPECT_GE(restored, 8);
+        EXPECT_EQ(hid, 12);
+    }
 }
