@@ -1305,6 +1305,19 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
 
 namespace {
 
+// The pixels an axis-aligned rectangle draws, as the polygon scan finds them.
+PixelBox rectanglePixels(const Vec2* poly) {
+    float lx = poly[0].x, hx = lx, ly = poly[0].y, hy = ly;
+    for (int i = 1; i < 4; ++i) {
+        lx = std::min(lx, poly[i].x);
+        hx = std::max(hx, poly[i].x);
+        ly = std::min(ly, poly[i].y);
+        hy = std::max(hy, poly[i].y);
+    }
+    auto at = [](float v) { return int(std::clamp(std::ceil(v - 0.5f), -1e9f, 1e9f)); };
+    return {at(lx), at(ly), at(hx), at(hy)};
+}
+
 // The pixels a draw surely writes with its source at alpha 255, ignoring any stencil test (a
 // stencil-writing draw: the pixels it surely counts for the stencil), into `solid`, and those it
 // surely leaves as they are (its source there is 0 and it blends "over"), into `clear`; each
@@ -1439,6 +1452,15 @@ struct Renderer::Recording {
         std::size_t occluded = 0;  // pixels left out under later opaque draws
         TargetState state;
         Cover cover;
+        // A shade over the whole box laid over the leading copy as it is restored (each row
+        // while it is at hand), and the boxes of the draws between the cut and it, where it is
+        // drawn when it is replayed instead.
+        struct Fused {
+            static constexpr int kAround = 8;
+            const Command* shade = nullptr;
+            PixelBox around[kAround];
+            int n = 0;
+        } fused;
     };
 
     explicit Recording(int threads) : pool(threads) {}
@@ -1447,8 +1469,10 @@ struct Renderer::Recording {
     // The opaque draws (and barriers) among the commands about to be drawn, into `occluders`.
     void findOccluders(const std::vector<Command>& commands);
     std::vector<Occluder> occluders;
-    // The band's box as it was at the copy's cut, but for what the draws after the cut hide.
-    static void restoreUncovered(const LeadingCopy& copy, Band& b);
+    // The band's box as it was at the copy's cut, but for what the draws after the cut hide,
+    // with a shade among the first draws after the cut laid over it where the ones before the
+    // shade do not reach.
+    static void restoreUncovered(const LeadingCopy& copy, Band& b, const std::vector<Command>& commands);
     // Records a command for the current target (a screen command is also noted for comparing).
     void add(const Command& c, Damage* damage);
 
@@ -1752,6 +1776,16 @@ void Renderer::Recording::replay(Band& b, const Command& c, const Covered* cover
     RenderTarget* t = b.state.target;
     switch (c.kind) {
         case Command::Kind::DRAW: {
+            if (b.fused.shade == &c) {
+                // Laid over the copy already, but where the draws before it reach.
+                RasterAccess d = c.draw;
+                for (int i = 0; i < b.fused.n; ++i) {
+                    const PixelBox& o = b.fused.around[i];
+                    RasterAccess::run(b.scratch, b.pixels, o[0], o[1], o[2], o[3], d, c.poly, c.corners,
+                                      covered, &b.occluded);
+                }
+                return;
+            }
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
             if (b.x0 > 0 || b.x1 < t->getWidth()) {
                 // A box of the screen drawn again: draws left or right of it are passed over
@@ -2008,20 +2042,90 @@ struct Renderer::LeadingCopy {
     }
 };
 
-void Renderer::Recording::restoreUncovered(const LeadingCopy& copy, Band& b) {
+void Renderer::Recording::restoreUncovered(const LeadingCopy& copy, Band& b,
+                                           const std::vector<Command>& commands) {
     const Covered* covered = b.cover.before(copy.cut - 1);
-    if (!covered) {
+    Band::Fused& fused = b.fused;
+    fused.shade = nullptr;
+    fused.n = 0;
+    // The shade: a translucent colour drawn plainly over all of the box, after draws (a few)
+    // that touch only boxes of their own.
+    const PixelBox box{b.x0, b.y0, b.x1, b.y1};
+    for (std::size_t k = copy.cut; k < commands.size() && !fused.shade; ++k) {
+        const Command& c = commands[k];
+        if (c.kind != Command::Kind::DRAW) break;
+        const RasterAccess& d = c.draw;
+        if (d.stencil.mode == StencilState::Mode::WRITE || d.program) break;
+        if (!d.texels && d.constColor && d.stencil.mode == StencilState::Mode::OFF && c.corners == 4 &&
+            d.s.b == 0.0f && d.t.a == 0.0f && boxHolds(rectanglePixels(c.poly), box)) {
+            fused.shade = &c;
+            break;
+        }
+        // (with the pixel of margin the damage boxes take)
+        float lo = c.poly[0].x, hi = lo;
+        for (int i = 1; i < c.corners; ++i) {
+            lo = std::min(lo, c.poly[i].x);
+            hi = std::max(hi, c.poly[i].x);
+        }
+        PixelBox touched = boxMeet(box, {int(std::max(-1e9f, std::floor(lo))) - 1, c.rowLo,
+                                         int(std::min(1e9f, std::ceil(hi))) + 1, c.rowHi});
+        if (boxEmpty(touched)) continue;
+        // Kept apart: a pixel in two boxes would be shaded twice.
+        for (int i = 0; i < fused.n;) {
+            const PixelBox& o = fused.around[i];
+            if (boxEmpty(boxMeet(o, touched))) {
+                ++i;
+                continue;
+            }
+            touched = {std::min(o[0], touched[0]), std::min(o[1], touched[1]), std::max(o[2], touched[2]),
+                       std::max(o[3], touched[3])};
+            fused.around[i] = fused.around[--fused.n];
+            i = 0;
+        }
+        if (fused.n == Band::Fused::kAround) break;
+        fused.around[fused.n++] = touched;
+    }
+    if (!fused.shade) fused.n = 0;
+    if (!covered && !fused.shade) {
         copy.restore(b);
         return;
     }
     RenderTarget* t = b.state.target;
+    std::vector<uint32_t>& colour = b.scratch.out;
+    if (fused.shade) colour.assign(std::size_t(b.x1 - b.x0), fused.shade->draw.color);
     std::array<int, 2> runs[Covered::kBoxes + 1];
     for (int y = b.y0; y < b.y1; ++y) {
         const std::size_t row = std::size_t(y) * std::size_t(copy.width);
         const int n = uncoveredRuns(covered, y, b.x0, b.x1, runs);
-        for (int i = 0; i < n; ++i)
-            std::memcpy(t->pixels() + row + runs[i][0], copy.pixels.get() + row + runs[i][0],
+        b.occluded += std::size_t(b.x1 - b.x0);
+        for (int i = 0; i < n; ++i) {
+            b.occluded -= std::size_t(runs[i][1] - runs[i][0]);
+            uint32_t* dst = t->pixels() + row;
+            std::memcpy(dst + runs[i][0], copy.pixels.get() + row + runs[i][0],
                         std::size_t(runs[i][1] - runs[i][0]) * 4);
+            if (!fused.shade) continue;
+            // Shaded at once but where a draw before the shade reaches (the shade is drawn
+            // there when it is replayed).
+            for (int x = runs[i][0]; x < runs[i][1];) {
+                int end = runs[i][1], skip = -1;
+                for (int k = 0; k < fused.n; ++k) {
+                    const PixelBox& o = fused.around[k];
+                    if (y < o[1] || y >= o[3] || o[2] <= x || o[0] >= end) continue;
+                    if (o[0] <= x) {
+                        skip = std::max(skip, o[2]);
+                    } else {
+                        end = o[0];
+                    }
+                }
+                if (skip > x) {
+                    x = std::min(skip, runs[i][1]);
+                    continue;
+                }
+                fused.shade->draw.blend(dst + x, colour.data(), nullptr, end - x);
+                b.pixels += std::size_t(end - x);
+                x = end;
+            }
+        }
         std::memset(t->stencil() + row + b.x0, 0, std::size_t(b.x1 - b.x0));
     }
     b.state = TargetState();
@@ -2227,13 +2331,14 @@ void Renderer::flushLevel(std::size_t level) {
             b.pixels = 0;
             b.restored = 0;
             b.occluded = 0;
+            b.fused.shade = nullptr;
             std::size_t from = 0;
             const bool restoring = copy && copy->holds(b);
             // A band that keeps its box in the copy at the cut draws the leading commands whole.
             b.cover.prepare({b.x0, b.y0, b.x1, b.y1}, rec.occluders,
                             copy && !restoring ? copy->cut : SIZE_MAX);
             if (restoring) {
-                Recording::restoreUncovered(*copy, b);
+                Recording::restoreUncovered(*copy, b, queue.commands);
                 b.restored = std::size_t(b.x1 - b.x0) * std::size_t(b.y1 - b.y0);
                 from = copy->cut;
             }

@@ -303,7 +303,8 @@ TEST(Occlusion, HiddenPixelsAreLeftOutAndThePixelsStayTheSame) {
 
 // A board shrinking over a fading shade: the screen under the shade is kept in a copy (made by
 // drawing the leading draws whole while the board still hid much of them) and the board shows
-// more of it every frame. Each frame equals a renderer's that leaves nothing out.
+// more of it every frame; the shade is laid over the copy as it is restored. Each frame equals a
+// renderer's that leaves nothing out.
 TEST(Occlusion, ABoardShrinkingOverAFadingShadeShowsWhatTheCopyKeptUnderIt) {
     RefPtr<Texture2D> picture = makeTexture(40, 30, [](int x, int y) {
         return Color4B(uint8_t(x * 6), uint8_t(y * 8), uint8_t(255 - x * 3), 255);
@@ -326,6 +327,11 @@ TEST(Occlusion, ABoardShrinkingOverAFadingShadeShowsWhatTheCopyKeptUnderIt) {
             for (int i = 0; i < 5; ++i)
                 r.drawQuad(spot, Rect(0, 0, 16, 16),
                            AffineTransform{2.6f, 0.8f, -0.8f, 2.6f, 14.0f + 34 * i, 10.0f + 22 * i});
+            // Two spots moving under the shade, one over the other (the shade is laid over the copy
+            // where they do not reach, and drawn over them where they do).
+            for (int i = 0; i < 2; ++i)
+                r.drawQuad(spot, Rect(0, 0, 16, 16),
+                           AffineTransform{1.5f, 0, 0, 1.5f, 20.0f + 3 * frame + 9 * i, 100.0f + 5 * i});
             shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(20 + 15 * frame));
             r.drawQuad(shade, Rect(0, 0, 192, 160), AffineTransform::IDENTITY);
             // (from most of the screen down to a third of it across)
