@@ -1,6 +1,7 @@
 // Texture2D: premultiplied texels made from pictures or raw data.
 #include "pixels/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -137,11 +138,16 @@ void Texture2D::findBoxes() const {
 TexelBoxes Texture2D::texelBoxes(unsigned frame) const {
     if (_boxesGeneration != _generation) {
         if (_boxesAsked != _generation) {
+            // Texels drawn again soon after they were looked at are waited for longer next time
+            // (a render texture painted every few frames is not looked at each time).
+            if (_boxesFoundFrame != 0 && frame - _boxesFoundFrame < 16 * _boxesPatience)
+                _boxesPatience = std::min(_boxesPatience * 4, 1024u);
             _boxesAsked = _generation;
             _boxesAskedFrame = frame;
         }
-        if (_boxesAskedFrame == frame) return TexelBoxes();
+        if (frame - _boxesAskedFrame < _boxesPatience) return TexelBoxes();
         findBoxes();
+        _boxesFoundFrame = frame;
     }
     return _boxes;
 }

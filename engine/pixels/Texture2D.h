@@ -69,9 +69,10 @@ public:
     // The opaque and clear boxes of the texels, found when they are made from a picture or data;
     // both empty when unknown (texels changed since, as a render target's are).
     TexelBoxes getTexelBoxes() const { return _boxesGeneration == _generation ? _boxes : TexelBoxes(); }
-    // The same, but texels left unknown are looked at when asked about in a second frame (the
+    // The same, but texels left unknown are looked at when asked about in a later frame (the
     // caller's frame numbers) while they stay the same: a render texture drawn once and shown
-    // from then on gets its boxes, one drawn into every frame costs nothing. Game thread only.
+    // from then on gets its boxes, one drawn into every frame costs nothing, and one drawn into
+    // again soon after it was looked at waits longer each time. Game thread only.
     TexelBoxes texelBoxes(unsigned frame) const;
     // The boxes of the texels as they are now (found where they were made, e.g. while decoding).
     void setTexelBoxes(const TexelBoxes& boxes);
@@ -99,6 +100,7 @@ private:
     // The boxes and the version of the texels they are for; the version last asked about.
     mutable TexelBoxes _boxes;
     mutable unsigned _boxesGeneration = ~0u, _boxesAsked = ~0u, _boxesAskedFrame = 0;
+    mutable unsigned _boxesFoundFrame = 0, _boxesPatience = 1;  // frames to wait before looking
     void findBoxes() const;
 };
 

@@ -80,7 +80,8 @@ TEST(Occlusion, TexturesKnowTheirLargestOpaqueAndClearBoxes) {
     }
 
     // A render target's texels: unknown once drawn into, looked at when asked about again in
-    // another frame while they stay, unknown again when drawn into.
+    // another frame while they stay, unknown again when drawn into; drawn into soon after they
+    // were looked at, they are waited for longer.
     RefPtr<RenderTarget> target = RenderTarget::create(8, 6);
     Renderer renderer;
     RefPtr<Texture2D> opaque = makeTexture(8, 6, solid(white));
@@ -101,6 +102,9 @@ TEST(Occlusion, TexturesKnowTheirLargestOpaqueAndClearBoxes) {
     paint();
     EXPECT_TRUE(texels->getTexelBoxes().opaque.empty());
     EXPECT_TRUE(texels->texelBoxes(3).opaque.empty());
+    EXPECT_TRUE(texels->texelBoxes(4).opaque.empty());
+    EXPECT_TRUE(texels->texelBoxes(6).opaque.empty());
+    EXPECT_EQ(boxText(texels->texelBoxes(7).opaque), boxText({0, 0, 8, 6}));
 }
 
 // Fixtures drawn for three frames (the shade fading, so that the later frames redraw part of the
