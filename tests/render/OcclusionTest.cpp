@@ -67,6 +67,15 @@ TEST(Occlusion, TexturesKnowTheirLargestOpaqueAndClearBoxes) {
          [&](int x, int y) { return x == 4 && y == 6 ? half : white; },
          {0, 0, 9, 6},
          {}},
+        // (large pictures are looked at in cells of texels, then to the texel)
+        {"a large picture: an opaque middle, a clear band below it",
+         301,
+         263,
+         [&](int x, int y) {
+             return x >= 13 && x < 250 && y >= 7 && y < 201 ? white : y >= 205 && x >= 3 ? clear : half;
+         },
+         {13, 7, 250, 201},
+         {3, 205, 301, 263}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
