@@ -2055,7 +2055,10 @@ void Renderer::Recording::restoreUncovered(const LeadingCopy& copy, Band& b,
         const Command& c = commands[k];
         if (c.kind != Command::Kind::DRAW) break;
         const RasterAccess& d = c.draw;
-        if (d.stencil.mode == StencilState::Mode::WRITE || d.program) break;
+        // (and none that writes the stencil or reads the screen it draws on)
+        if (d.stencil.mode == StencilState::Mode::WRITE || d.program ||
+            (d.texture && d.texture == b.state.target->getTexture()))
+            break;
         if (!d.texels && d.constColor && d.stencil.mode == StencilState::Mode::OFF && c.corners == 4 &&
             d.s.b == 0.0f && d.t.a == 0.0f && boxHolds(rectanglePixels(c.poly), box)) {
             fused.shade = &c;
