@@ -369,3 +369,98 @@ TEST(Occlusion, ABoardShrinkingOverAFadingShadeShowsWhatTheCopyKeptUnderIt) {
         EXPECT_EQ(hid, 12);
     }
 }
+
+// Seeded scenes of every kind of draw this may get wrong (pictures opaque inside soft edges or
+// round clear holes, scaled, mirrored, enlarged a lot or shrunk, at fractional places, nearest or
+// bilinear, copied, faded, inside plain and inverted clips), played for a few frames with a
+// fading shade, each frame compared with a renderer that leaves nothing out.
+TEST(Occlusion, SeededScenesGiveThePixelsOfARendererThatLeavesNothingOut) {
+    std::vector<RefPtr<Texture2D>> pictures;
+    for (int k = 0; k < 4; ++k) {
+        const int w = 12 + 9 * k, h = 10 + 7 * k, edge = 1 + k % 3;
+        RefPtr<Texture2D> t = makeTexture(w, h, [=](int x, int y) {
+            const int in = std::min({x, y, w - 1 - x, h - 1 - y});
+            const bool hole = k % 2 == 1 && in > edge + 2;
+            const auto a = uint8_t(hole ? 0 : in >= edge ? 255 : 60 + 60 * in);
+            return Color4B(uint8_t(x * 19 + k * 40), uint8_t(y * 23), uint8_t(200 - x * 5), a);
+        });
+        t->release();
+        pictures.push_back(t);
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    const Size size(160, 120);
+    int frames = 0, hiding = 0;  // frames that left something out
+    for (int scene = 0; scene < 40; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        struct Draw {
+            int picture, clip;  // clip: 0 none, 1 plain, 2 inverted
+            AffineTransform place;
+            uint8_t opacity;
+            bool nearest, copied;
+        };
+        std::vector<Draw> draws;
+        for (int i = 0, n = 4 + next(8); i < n; ++i) {
+            Draw d;
+            d.picture = next(4);
+            d.clip = next(5) == 0 ? 1 + next(2) : 0;
+            const float sx = (0.3f + float(next(50)) / 10) * (next(6) == 0 ? -1.0f : 1.0f);
+            const float sy = (0.3f + float(next(50)) / 10) * (next(6) == 0 ? -1.0f : 1.0f);
+            d.place = {sx, 0, 0, sy, float(next(1600)) / 10 - 20, float(next(1200)) / 10 - 20};
+            d.opacity = next(4) == 0 ? uint8_t(100 + next(155)) : 255;
+            d.nearest = next(5) == 0;
+            d.copied = next(9) == 0;
+            draws.push_back(d);
+        }
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE("threads " + std::to_string(threads));
+            Renderer renderer, reference;
+            renderer.setThreadCount(threads);
+            reference.setThreadCount(1);
+            reference.setFullRedraw(true);
+            reference.setOcclusion(false);
+            auto draw = [&](Renderer& r, int frame) {
+                for (std::size_t i = 0; i < draws.size(); ++i) {
+                    const Draw& d = draws[i];
+                    if (i == draws.size() / 2) {
+                        DrawParams shade;
+                        shade.color = Renderer::modulateColor(Color3B(10, 20, 60), uint8_t(40 + 50 * frame));
+                        r.drawQuad(shade, Rect(0, 0, 160, 120), AffineTransform::IDENTITY);
+                    }
+                    DrawParams p;
+                    p.texture = pictures[std::size_t(d.picture)];
+                    p.color = Renderer::modulateColor(Color3B(255, 255, 255), d.opacity);
+                    if (d.nearest) p.filter = DrawParams::Filter::NEAREST;
+                    if (d.copied) p.blend = BlendFunc::DISABLE;
+                    const Rect all(0, 0, float(p.texture->getPixelsWide()),
+                                   float(p.texture->getPixelsHigh()));
+                    if (d.clip) {
+                        r.beginClipStencil(1.0f, d.clip == 2);
+                        DrawParams shape;
+                        r.drawQuad(shape, Rect(0, 0, 60, 45),
+                                   AffineTransform::translation(d.place.tx, d.place.ty));
+                        r.beginClipContent();
+                    }
+                    r.drawQuad(p, all, d.place);
+                    if (d.clip) r.endClip();
+                }
+            };
+            for (int frame = 0; frame < 4; ++frame) {
+                ASSERT_TRUE(renderer.beginFrame(size));
+                draw(renderer, frame);
+                renderer.endFrame();
+                ASSERT_TRUE(reference.beginFrame(size));
+                draw(reference, frame);
+                reference.endFrame();
+                ASSERT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
+                    << "frame " << frame;
+                hiding += renderer.getStats().occluded > 0;
+                ++frames;
+            }
+        }
+    }
+    EXPECT_GT(hiding, frames / 2);
+}
