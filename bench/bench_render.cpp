@@ -654,4 +654,81 @@ BENCHMARK(BM_BlendSpans)
     ->ArgNames({"picture", "masked", "wide", "rows"})
     ->Unit(benchmark::kMillisecond);
 
+// The photo panel of the eating screens at 1536 × 2048: a still screen under a fading shade, a
+// board growing over it (opaque but for a soft edge), on it a white plain clip holding an opaque
+// photo, and a frame round a clear hole. Arguments: occlusion (1: what later opaque draws cover
+// and a picture's clear pixels are left out), threads. Counter: pixels left out per frame.
+void BM_PhotoPanel(benchmark::State& state) {
+    constexpr int fw = 1536, fh = 2048;
+    auto picture = [](int w, int h, auto alpha) {
+        std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &rgba[(std::size_t(y) * w + x) * 4];
+                p[0] = uint8_t(x * 7 + y);
+                p[1] = uint8_t(y * 3);
+                p[2] = uint8_t(200 - x % 150);
+                p[3] = alpha(x, y);
+            }
+        RefPtr<Texture2D> t = makeTexture(rgba, w, h);
+        t->release();
+        return t;
+    };
+    const RefPtr<Texture2D> back = picture(kW, kH, [](int, int) { return uint8_t(255); });
+    const RefPtr<Texture2D> board = picture(560, 800, [](int x, int y) {
+        const int edge = std::min({x, y, 559 - x, 799 - y});
+        return uint8_t(edge >= 12 ? 255 : 20 * edge);
+    });
+    const RefPtr<Texture2D> photo = picture(720, 960, [](int, int) { return uint8_t(255); });
+    const RefPtr<Texture2D> frame = picture(470, 590, [](int x, int y) {
+        const int edge = std::min({x, y, 469 - x, 589 - y});
+        return uint8_t(edge >= 40 ? 0 : edge >= 30 ? 25 * (40 - edge) : 255);
+    });
+    RefPtr<Texture2D> disc = makeTexture(96, 96, testkit::disc(46, Color4B(250, 120, 30, 255)));
+    disc->release();
+    Renderer renderer;
+    renderer.setOcclusion(state.range(0) != 0);
+    renderer.setThreadCount(int(state.range(1)));
+    int n = 0;
+    std::size_t hidden = 0;
+    for (auto _ : state) {
+        renderer.beginFrame(Size(fw, fh));
+        DrawParams p;
+        p.texture = back;
+        renderer.drawQuad(p, Rect(0, 0, kW, kH), AffineTransform::scaling(float(fw) / kW, float(fh) / kH));
+        p.texture = disc;
+        for (int i = 0; i < 20; ++i)
+            renderer.drawQuad(p, Rect(0, 0, 96, 96),
+                              AffineTransform{1.6f, 0, 0, 1.6f, float(i * 197 % fw), float(i * 331 % fh)});
+        DrawParams shade;
+        shade.color = Renderer::modulateColor(Color3B(20, 40, 60), uint8_t(60 + n % 100));
+        renderer.drawQuad(shade, Rect(0, 0, fw, fh), AffineTransform::IDENTITY);
+        const float s = 2.4f * (0.8f + 0.01f * float(n % 20));
+        const AffineTransform onBoard{s, 0, 0, s, fw / 2 - 280 * s, fh / 2 - 400 * s};
+        p.texture = board;
+        renderer.drawQuad(p, Rect(0, 0, 560, 800), onBoard);
+        renderer.beginClipStencil(1.0f, false);
+        DrawParams white;
+        renderer.drawQuad(white, Rect(0, 0, 420, 540), onBoard * AffineTransform::translation(70, 175));
+        renderer.beginClipContent();
+        renderer.drawQuad(white, Rect(0, 0, 420, 540), onBoard * AffineTransform::translation(70, 175));
+        p.texture = photo;
+        const float cover = 540.0f / 960;
+        renderer.drawQuad(p, Rect(0, 0, 720, 960),
+                          onBoard * AffineTransform{cover, 0, 0, cover, 280 - 360 * cover, 175});
+        renderer.endClip();
+        p.texture = frame;
+        renderer.drawQuad(p, Rect(0, 0, 470, 590), onBoard * AffineTransform::translation(45, 150));
+        renderer.endFrame();
+        hidden += renderer.getStats().occluded;
+        ++n;
+        benchmark::DoNotOptimize(renderer.getScreenTarget()->pixels());
+    }
+    state.counters["hidden_mpx"] = double(hidden) / 1e6 / double(std::max(n, 1));
+}
+BENCHMARK(BM_PhotoPanel)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->ArgNames({"occlusion", "threads"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

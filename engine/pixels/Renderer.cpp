@@ -703,10 +703,17 @@ __attribute__((target("avx2"))) int separableRowsAvx2(const uint32_t* __restrict
 // an axis-aligned picture does).
 struct SeparableScratch {
     std::vector<uint16_t> columns;  // four 16-bit channels per column
-    std::vector<uint16_t> weights;  // per pixel: 256 - fx four times, then fx four times
-    std::vector<int32_t> offsets;   // per pixel: its left column, relative to the first
-    int32_t keyS = 0, keyDS = 0;
-    int keyN = -1;
+    // The columns and weights of the last few spans (a row drawn in pieces, around what later
+    // draws hide, samples a few spans in turn).
+    struct Span {
+        std::vector<uint16_t> weights;  // per pixel: 256 - fx four times, then fx four times
+        std::vector<int32_t> offsets;   // per pixel: its left column, relative to the first
+        int32_t keyS = 0, keyDS = 0;
+        int keyN = -1;
+    };
+    static constexpr int kSpans = 4;
+    Span spans[kSpans];
+    int nextSpan = 0;  // the one to replace next
 };
 
 // Bilinear samples of one axis-aligned span, separably: the two texel rows r0 and r0 + stride are
@@ -718,20 +725,25 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
     const int32_t Slast = S0 + (n - 1) * dS;
     const int c0 = std::min(S0, Slast) >> 16, c1 = (std::max(S0, Slast) >> 16) + 1;
     const int cols = c1 - c0 + 1;
-    if (sc.keyN != n || sc.keyS != S0 || sc.keyDS != dS) {
-        sc.weights.resize(std::size_t(n) * 8);
-        sc.offsets.resize(std::size_t(n));
+    SeparableScratch::Span* span = nullptr;
+    for (SeparableScratch::Span& k : sc.spans)
+        if (k.keyN == n && k.keyS == S0 && k.keyDS == dS) span = &k;
+    if (!span) {
+        span = &sc.spans[sc.nextSpan];
+        sc.nextSpan = (sc.nextSpan + 1) % SeparableScratch::kSpans;
+        span->weights.resize(std::size_t(n) * 8);
+        span->offsets.resize(std::size_t(n));
         int32_t Si = S0 - int32_t(uint32_t(c0) << 16);
         for (int i = 0; i < n; ++i, Si += dS) {
             const uint16_t h = uint16_t(uint32_t(Si & 0xFFFF) >> 8), g = uint16_t(256 - h);
-            uint16_t* w = &sc.weights[std::size_t(i) * 8];
+            uint16_t* w = &span->weights[std::size_t(i) * 8];
             w[0] = w[1] = w[2] = w[3] = g;
             w[4] = w[5] = w[6] = w[7] = h;
-            sc.offsets[std::size_t(i)] = 4 * (Si >> 16);
+            span->offsets[std::size_t(i)] = 4 * (Si >> 16);
         }
-        sc.keyS = S0;
-        sc.keyDS = dS;
-        sc.keyN = n;
+        span->keyS = S0;
+        span->keyDS = dS;
+        span->keyN = n;
     }
     if (sc.columns.size() < std::size_t(cols) * 4) sc.columns.resize(std::size_t(cols) * 4);
     uint16_t* __restrict v = sc.columns.data();
@@ -771,8 +783,8 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
             v[4 * c + ch] = uint16_t((p * (256 - fy) + q * fy + 128) >> 8);
         }
 
-    const int32_t* __restrict off = sc.offsets.data();
-    const uint16_t* __restrict wts = sc.weights.data();
+    const int32_t* __restrict off = span->offsets.data();
+    const uint16_t* __restrict wts = span->weights.data();
     int i = 0;
 #if SPLASH_AVX2
     if (wideKernels()) i = separableColumnsAvx2(v, off, wts, out, n);
@@ -799,6 +811,120 @@ void separableRun(SeparableScratch& sc, const uint32_t* __restrict r0, int strid
         out[i] = texel;
     }
 }
+
+// ---- occlusion ------------------------------------------------------------------------------
+//
+// A draw that puts its own source, opaque, on every pixel of a box (an opaque picture, axis-
+// aligned, drawn "over" at full opacity, or copied) hides whatever the draws before it put there:
+// the bands leave those pixels out of the earlier draws.
+
+// A box of pixels [x0, x1) × [y0, y1), as {x0, y0, x1, y1}.
+using PixelBox = std::array<int, 4>;
+
+inline bool boxEmpty(const PixelBox& b) { return b[0] >= b[2] || b[1] >= b[3]; }
+inline int64_t boxArea(const PixelBox& b) { return boxEmpty(b) ? 0 : int64_t(b[2] - b[0]) * (b[3] - b[1]); }
+inline PixelBox boxMeet(const PixelBox& a, const PixelBox& b) {
+    return {std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]), std::min(a[3], b[3])};
+}
+inline bool boxHolds(const PixelBox& outer, const PixelBox& inner) {
+    return outer[0] <= inner[0] && outer[1] <= inner[1] && outer[2] >= inner[2] && outer[3] >= inner[3];
+}
+
+// Boxes of a band that later draws cover with their opaque pixels (the largest few, none
+// inside another), and the box where a draw leaves the pixels as they are.
+struct Covered {
+    static constexpr int kLater = 3, kBoxes = kLater + 1;
+    std::array<PixelBox, kBoxes> box{};
+    int n = 0;
+
+    // A box of a later draw.
+    void add(const PixelBox& b) {
+        for (int i = 0; i < n; ++i)
+            if (boxHolds(box[std::size_t(i)], b)) return;
+        int m = 0;
+        for (int i = 0; i < n; ++i)
+            if (!boxHolds(b, box[std::size_t(i)])) box[std::size_t(m++)] = box[std::size_t(i)];
+        n = m;
+        if (n < kLater) {
+            box[std::size_t(n++)] = b;
+            return;
+        }
+        int smallest = 0;
+        for (int i = 1; i < n; ++i)
+            if (boxArea(box[std::size_t(i)]) < boxArea(box[std::size_t(smallest)])) smallest = i;
+        if (boxArea(b) > boxArea(box[std::size_t(smallest)])) box[std::size_t(smallest)] = b;
+    }
+};
+
+// The runs of row y inside [lo, hi) that no box of `covered` holds, left to right, into `runs`
+// (at most kBoxes + 1 of them); returns how many.
+inline int uncoveredRuns(const Covered* covered, int y, int lo, int hi, std::array<int, 2>* runs) {
+    if (!covered || covered->n == 0) {
+        runs[0] = {lo, hi};
+        return lo < hi ? 1 : 0;
+    }
+    std::array<int, 2> cut[Covered::kBoxes];
+    int m = 0;
+    for (int i = 0; i < covered->n; ++i) {
+        const PixelBox& b = covered->box[std::size_t(i)];
+        if (y < b[1] || y >= b[3] || b[2] <= lo || b[0] >= hi) continue;
+        // In order of their starts.
+        int at = m++;
+        for (; at > 0 && cut[at - 1][0] > b[0]; --at) cut[at] = cut[at - 1];
+        cut[at] = {b[0], b[2]};
+    }
+    int n = 0, x = lo;
+    for (int i = 0; i < m; ++i) {
+        if (cut[i][0] > x) runs[n++] = {x, std::min(cut[i][0], hi)};
+        x = std::max(x, cut[i][1]);
+        if (x >= hi) break;
+    }
+    if (x < hi) runs[n++] = {x, hi};
+    return n;
+}
+
+// The rows of a convex polygon inside a band's box [bandX0, bandX1) × [y, y1) and, on each,
+// the pieces of its span inside the box that no covered box holds, one after the other.
+struct SpanPieces {
+    const PolygonScan& scan;
+    const Covered* covered;
+    int width, row, y1, bandX0, bandX1;
+    int x0 = 0, x1 = 0, n = 0, k = 0;
+    std::array<int, 2> runs[Covered::kBoxes + 1];
+    std::size_t hidden = 0;  // pixels of the spans left out
+
+    SpanPieces(const PolygonScan& s, const Covered* c, int w, int y0, int yEnd, int bx0, int bx1)
+        : scan(s),
+          covered(c && c->n > 0 ? c : nullptr),
+          width(w),
+          row(y0 - 1),
+          y1(yEnd),
+          bandX0(bx0),
+          bandX1(bx1) {}
+    // The next piece: its row, the row's whole span [spanX0, spanX1) and the piece [px0, px1).
+    bool next(int& py, int& spanX0, int& spanX1, int& px0, int& px1) {
+        while (k >= n) {
+            if (++row >= y1) return false;
+            k = n = 0;
+            if (!scan.row(row, width, x0, x1)) continue;
+            const int lo = std::max(x0, bandX0), hi = std::min(x1, bandX1);
+            if (lo >= hi) continue;
+            n = uncoveredRuns(covered, row, lo, hi, runs);
+            if (covered) {
+                int shown = 0;
+                for (int i = 0; i < n; ++i) shown += runs[i][1] - runs[i][0];
+                hidden += std::size_t(hi - lo - shown);
+            }
+        }
+        py = row;
+        spanX0 = x0;
+        spanX1 = x1;
+        px0 = runs[k][0];
+        px1 = runs[k][1];
+        ++k;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -878,9 +1004,11 @@ struct RasterAccess {
 
     bool perPixelScaling = false;
     // Draws the polygon's pixels in the box [bandX0, bandX1) × [bandY0, bandY1), counting the
-    // pixels considered.
+    // pixels considered; those inside a box of `covered` (later draws hide them) are counted
+    // into `hidden` and left alone.
     static void run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
-                    int bandY1, RasterAccess& d, const Vec2* poly, int n);
+                    int bandY1, RasterAccess& d, const Vec2* poly, int n, const Covered* covered = nullptr,
+                    std::size_t* hidden = nullptr);
     // Pixels [skip, skip + count) of the span of row py that starts at x0 and is `full` pixels
     // long: each pixel comes out as it does when the whole span is shaded.
     static void shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int skip, int full, int py,
@@ -1117,7 +1245,8 @@ void RasterAccess::shadeSpan(Renderer::Scratch& sc, RasterAccess& d, int x0, int
 }
 
 void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, int bandY0, int bandX1,
-                       int bandY1, RasterAccess& d, const Vec2* poly, int n) {
+                       int bandY1, RasterAccess& d, const Vec2* poly, int n, const Covered* covered,
+                       std::size_t* hidden) {
     RenderTarget* target = d.target;
     const int W = target->getWidth(), H = target->getHeight();
     PolygonScan scan;
@@ -1144,14 +1273,12 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
     uint32_t* out = sc.out.data();
     uint8_t* keep = sc.keep.data();
 
-    for (int py = y0; py < y1; ++py) {
-        int x0, x1;
-        if (!scan.row(py, W, x0, x1)) continue;
-        // The row's span is [x0, x1); the part inside the box is drawn, each pixel as the whole
-        // span would draw it.
+    // Each row's span is [x0, x1); the pieces inside the box that nothing covers later are drawn,
+    // each pixel as the whole span would draw it.
+    SpanPieces pieces(scan, covered, W, y0, y1, bandX0, bandX1);
+    int py, x0, x1, bx0, bx1;
+    while (pieces.next(py, x0, x1, bx0, bx1)) {
         const int full = x1 - x0;
-        const int bx0 = std::max(x0, bandX0), bx1 = std::min(x1, bandX1);
-        if (bx0 >= bx1) continue;
         const int skip = bx0 - x0, count = bx1 - bx0;
         uint32_t* dst = target->row(py) + bx0;
         uint8_t* srow = stencil + std::size_t(py) * W + bx0;
@@ -1239,16 +1366,25 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
             int i = 0;
 #if SPLASH_SSE2
             const __m128i r = _mm_set1_epi8(char(ref)), one = _mm_set1_epi8(1);
+            __m128i all = one;
             for (; i + 16 <= count; i += 16) {
                 __m128i m = _mm_and_si128(
                     _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + i)), r), one);
                 if (anyDiscard)
                     m = _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + i)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(keep + i), m);
+                all = _mm_and_si128(all, m);
             }
+            uint8_t passes = _mm_movemask_epi8(_mm_cmpeq_epi8(all, one)) == 0xFFFF;
+#else
+            uint8_t passes = 1;
 #endif
-            for (; i < count; ++i) keep[i] = uint8_t((srow[i] == ref) & (anyDiscard ? keep[i] : 1));
-            mask = keep;
+            for (; i < count; ++i) {
+                keep[i] = uint8_t((srow[i] == ref) & (anyDiscard ? keep[i] : 1));
+                passes &= keep[i];
+            }
+            // A span wholly inside its clip is drawn as an unclipped one.
+            mask = passes ? nullptr : keep;
         } else if (anyDiscard) {
             mask = keep;
         }
@@ -1262,7 +1398,96 @@ void RasterAccess::run(Renderer::Scratch& sc, std::size_t& pixels, int bandX0, i
         }
         d.blend(dst, src, mask, count);
     }
+    pixels += pieces.hidden;
+    if (hidden) *hidden += pieces.hidden;
 }
+
+namespace {
+
+// The pixels an axis-aligned rectangle draws, as the polygon scan finds them.
+PixelBox rectanglePixels(const Vec2* poly) {
+    float lx = poly[0].x, hx = lx, ly = poly[0].y, hy = ly;
+    for (int i = 1; i < 4; ++i) {
+        lx = std::min(lx, poly[i].x);
+        hx = std::max(hx, poly[i].x);
+        ly = std::min(ly, poly[i].y);
+        hy = std::max(hy, poly[i].y);
+    }
+    auto at = [](float v) { return int(std::clamp(std::ceil(v - 0.5f), -1e9f, 1e9f)); };
+    return {at(lx), at(ly), at(hx), at(hy)};
+}
+
+// The pixels a draw surely writes with its source at alpha 255, ignoring any stencil test (a
+// stencil-writing draw: the pixels it surely counts for the stencil), into `solid`, and those it
+// surely leaves as they are (its source there is 0 and it blends "over"), into `clear`; each
+// empty when there are none worth knowing. Only axis-aligned quads without a program or vertex
+// colours have them: the pixels whose centres lie a pixel inside the quad and, unless every
+// pixel counts whatever its source, whose bilinear footprints lie inside the texture's opaque
+// (clear) texels, with a margin for the fixed-point stepping across a span. Sampled there,
+// every path gives alpha 255 (four texels at 255 blend to 255, times a colour of alpha 255 stays
+// 255) and "over" writes the source as it is; four zero texels give 0, which "over" keeps out.
+void drawBoxes(const RasterAccess& d, const Vec2* poly, int corners, unsigned frame, PixelBox& solid,
+               PixelBox& clear) {
+    solid = clear = PixelBox{0, 0, 0, 0};
+    if (corners != 4 || d.program || !d.constColor || d.s.b != 0.0f || d.t.a != 0.0f) return;
+    const bool stencilWrite = d.stencil.mode == StencilState::Mode::WRITE;
+    if (!stencilWrite && !d.blendIsOver && !d.blendIsCopy) return;
+    // Pixel centres inside the quad's box, a pixel in from its edges.
+    double lx = poly[0].x, hx = lx, ly = poly[0].y, hy = ly;
+    for (int i = 1; i < 4; ++i) {
+        lx = std::min(lx, double(poly[i].x));
+        hx = std::max(hx, double(poly[i].x));
+        ly = std::min(ly, double(poly[i].y));
+        hy = std::max(hy, double(poly[i].y));
+    }
+    constexpr double kFar = 1 << 24;
+    auto inside = [&](double lo, double hi, int& p0, int& p1) {
+        p0 = int(std::clamp(std::ceil(lo - 0.5) + 1, -kFar, kFar));
+        p1 = int(std::clamp(std::ceil(hi - 0.5) - 1, -kFar, kFar));
+    };
+    PixelBox box;
+    inside(lx, hx, box[0], box[2]);
+    inside(ly, hy, box[1], box[3]);
+    constexpr int64_t kWorthIt = 256;
+    if (boxArea(box) < kWorthIt) return;
+    const bool everyPixel = stencilWrite ? d.stencil.alphaThreshold >= 1.0f : d.blendIsCopy;
+    if (everyPixel) {
+        solid = box;
+        return;
+    }
+    if (!d.texels) {
+        if ((d.color >> 24) == 255) solid = box;
+        return;
+    }
+    // Pixels whose sample positions a * (p + 0.5) + c lie inside the texels [t0, t1), a pixel in.
+    const double margin = 1.0 / 32 + double(d.target->getWidth()) / 65536.0;
+    auto sampled = [&](const Linear& l, double a, int t0, int t1, int& p0, int& p1) {
+        const double lo = t0 + 0.5 + margin, hi = t1 - 0.5 - margin;
+        p0 = p1 = 0;
+        if (!(lo <= hi)) return;
+        double u = (lo - double(l.c)) / a, v = (hi - double(l.c)) / a;
+        if (a < 0) std::swap(u, v);
+        p0 = int(std::clamp(std::ceil(u - 0.5) + 1, -kFar, kFar));
+        p1 = int(std::clamp(std::floor(v - 0.5), -kFar, kFar));
+    };
+    auto pixelsOf = [&](TexelBox o) {
+        // Texels outside the drawn rectangle are never read (indices clamp to it).
+        o = {std::max(o.x0, d.minI), std::max(o.y0, d.minJ), std::min(o.x1, d.maxI + 1),
+             std::min(o.y1, d.maxJ + 1)};
+        PixelBox p{0, 0, 0, 0};
+        if (o.empty()) return p;
+        sampled(d.s, double(d.s.a), o.x0, o.x1, p[0], p[2]);
+        sampled(d.t, double(d.t.b), o.y0, o.y1, p[1], p[3]);
+        p = boxMeet(box, p);
+        return boxArea(p) < kWorthIt ? PixelBox{0, 0, 0, 0} : p;
+    };
+    const TexelBoxes texels = d.texture->texelBoxes(frame);
+    if ((d.color >> 24) == 255) solid = pixelsOf(texels.opaque);
+    // (A stencil drawn with a threshold below 1 counts no pixel of alpha 0 either.)
+    if (d.blendIsOver) clear = pixelsOf(texels.clear);
+}
+
+}  // namespace
 
 // ---- Renderer -------------------------------------------------------------------------------
 
@@ -1294,6 +1519,27 @@ struct Renderer::Recording {
         float alphaThreshold = 1.0f;
         bool inverted = false;
         StencilState stencil;
+        PixelBox solid{}, clear{};  // a draw's pixels of its opaque source and the ones it keeps (drawBoxes)
+    };
+    // A draw that hides what the draws before it put in its box (in the target's pixels), or,
+    // with an empty box, a barrier: nothing after it hides anything before it.
+    struct Occluder {
+        std::size_t at = 0;  // the command
+        PixelBox box{};
+    };
+    // For a band's commands in order, the boxes that later draws cover.
+    struct Cover {
+        std::vector<std::size_t> at;  // the band's occluders and barriers, in order
+        std::vector<Covered> after;   // per entry: its box and the later ones', up to a barrier
+        std::size_t next = 0;
+        // From the frame's occluders, for the band's box; `barrier`: a command before which
+        // nothing counts as hidden by the draws from it on (SIZE_MAX: none).
+        void prepare(const PixelBox& band, const std::vector<Occluder>& occluders, std::size_t barrier);
+        // What the draws after command k hide (k rising from call to call), or null.
+        const Covered* before(std::size_t k) {
+            while (next < at.size() && at[next] <= k) ++next;
+            return next < at.size() && after[next].n > 0 ? &after[next] : nullptr;
+        }
     };
     // A band owns the box [x0, x1) × [y0, y1) of the target (whole rows unless only part of the
     // screen is drawn again): its colour, stencil and clipping boxes.
@@ -1303,11 +1549,30 @@ struct Renderer::Recording {
         std::size_t pixels = 0;
         std::size_t restored = 0;  // pixels taken from the leading copy
         bool kept = false;         // its box was copied into the leading copy this time
+        std::size_t occluded = 0;  // pixels left out under later opaque draws
         TargetState state;
+        Cover cover;
+        // A shade over the whole box laid over the leading copy as it is restored (each row
+        // while it is at hand), and the boxes of the draws between the cut and it, where it is
+        // drawn when it is replayed instead.
+        struct Fused {
+            static constexpr int kAround = 8;
+            const Command* shade = nullptr;
+            PixelBox around[kAround];
+            int n = 0;
+        } fused;
     };
 
     explicit Recording(int threads) : pool(threads) {}
-    void replay(Band& band, const Command& c) const;
+    // Replays a command over the band, leaving out what a box of `covered` holds.
+    void replay(Band& band, const Command& c, const Covered* covered = nullptr) const;
+    // The opaque draws (and barriers) among the commands about to be drawn, into `occluders`.
+    void findOccluders(const std::vector<Command>& commands);
+    std::vector<Occluder> occluders;
+    // The band's box as it was at the copy's cut, but for what the draws after the cut hide,
+    // with a shade among the first draws after the cut laid over it where the ones before the
+    // shade do not reach.
+    static void restoreUncovered(const LeadingCopy& copy, Band& b, const std::vector<Command>& commands);
     // Records a command for the current target (a screen command is also noted for comparing).
     void add(const Command& c, Damage* damage);
 
@@ -1607,10 +1872,20 @@ void Renderer::Recording::add(const Command& c, Damage* damage) {
     if (depth == 1 && damage) damage->note(c);
 }
 
-void Renderer::Recording::replay(Band& b, const Command& c) const {
+void Renderer::Recording::replay(Band& b, const Command& c, const Covered* covered) const {
     RenderTarget* t = b.state.target;
     switch (c.kind) {
         case Command::Kind::DRAW: {
+            if (b.fused.shade == &c) {
+                // Laid over the copy already, but where the draws before it reach.
+                RasterAccess d = c.draw;
+                for (int i = 0; i < b.fused.n; ++i) {
+                    const PixelBox& o = b.fused.around[i];
+                    RasterAccess::run(b.scratch, b.pixels, o[0], o[1], o[2], o[3], d, c.poly, c.corners,
+                                      covered, &b.occluded);
+                }
+                return;
+            }
             if (c.rowHi <= b.y0 || c.rowLo >= b.y1) return;
             if (b.x0 > 0 || b.x1 < t->getWidth()) {
                 // A box of the screen drawn again: draws left or right of it are passed over
@@ -1624,10 +1899,31 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
             }
             RasterAccess d = c.draw;
             d.stencilBox = b.state.regions.empty() ? nullptr : &b.state.regions.back();
-            RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners);
+            // A stencil is drawn whole (the stencil is not hidden), and so is a draw showing the
+            // target it draws in (it reads its own pixels as it goes).
+            if (d.stencil.mode == StencilState::Mode::WRITE || d.program ||
+                (d.texture && d.texture == t->getTexture()))
+                covered = nullptr;
+            Covered own;
+            if (!boxEmpty(c.clear)) {
+                // Its clear pixels are left out too.
+                if (covered) own = *covered;
+                own.box[std::size_t(own.n++)] = c.clear;
+                covered = &own;
+            }
+            RasterAccess::run(b.scratch, b.pixels, b.x0, b.y0, b.x1, b.y1, d, c.poly, c.corners, covered,
+                              &b.occluded);
             return;
         }
         case Command::Kind::CLEAR:
+            if (covered) {
+                std::array<int, 2> runs[Covered::kBoxes + 1];
+                for (int y = b.y0; y < b.y1; ++y) {
+                    const int n = uncoveredRuns(covered, y, b.x0, b.x1, runs);
+                    for (int i = 0; i < n; ++i) t->clearBox(c.color, runs[i][0], y, runs[i][1], y + 1);
+                }
+                return;
+            }
             t->clearBox(c.color, b.x0, b.y0, b.x1, b.y1);
             return;
         case Command::Kind::CLEAR_STENCIL:
@@ -1647,6 +1943,112 @@ void Renderer::Recording::replay(Band& b, const Command& c) const {
         case Command::Kind::STENCIL:
             b.state.stencil = c.stencil;
             return;
+    }
+}
+
+void Renderer::Recording::Cover::prepare(const PixelBox& band, const std::vector<Occluder>& occluders,
+                                         std::size_t barrier) {
+    at.clear();
+    after.clear();
+    next = 0;
+    constexpr int64_t kWorthIt = 1024;  // pixels of the band a box must hide
+    auto entry = [this](std::size_t k, const PixelBox& box) {
+        at.push_back(k);
+        after.emplace_back();
+        if (!boxEmpty(box)) {
+            after.back().box[0] = box;
+            after.back().n = 1;
+        }
+    };
+    for (const Occluder& o : occluders) {
+        if (o.at >= barrier) {
+            entry(barrier, PixelBox{});
+            barrier = SIZE_MAX;
+        }
+        if (boxEmpty(o.box)) {
+            entry(o.at, o.box);
+            continue;
+        }
+        const PixelBox box = boxMeet(o.box, band);
+        if (boxArea(box) >= kWorthIt) entry(o.at, box);
+    }
+    // From the last: each entry's box joins the later ones', up to a barrier.
+    Covered later;
+    for (std::size_t i = at.size(); i-- > 0;) {
+        if (after[i].n == 0) {
+            later = Covered();
+            continue;
+        }
+        later.add(after[i].box[0]);
+        after[i] = later;
+    }
+}
+
+// What is known of the stencil is followed through the commands, so that a draw inside a
+// clipping level counts where the level's stencil surely passes it: after the stencil is
+// cleared every value is 0 until a stencil state is set directly; the levels opened since then
+// each return it to where it was when they close (each of their stencil draws changes a value
+// from the level's to the one below or back); and inside the first level, when it is not
+// inverted, its stencil draws surely set the pixels of their solid boxes to 1.
+void Renderer::Recording::findOccluders(const std::vector<Command>& commands) {
+    occluders.clear();
+    bool known = false;  // every value is 0 but in the levels opened since
+    int depth = 0;       // levels opened since
+    bool plain = false;  // the first of them is not inverted
+    PixelBox ones{};     // in it: pixels surely holding 1
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        const Command& c = commands[k];
+        switch (c.kind) {
+            case Command::Kind::CLEAR:
+                occluders.push_back({k, {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30}});
+                break;
+            case Command::Kind::CLEAR_STENCIL:
+                known = true;
+                depth = 0;
+                break;
+            case Command::Kind::STENCIL:
+                known = false;
+                break;
+            case Command::Kind::OPEN_CLIP:
+                if (++depth == 1) {
+                    plain = !c.inverted;
+                    ones = {};
+                }
+                break;
+            case Command::Kind::CLOSE_CLIP:
+                if (--depth < 0) known = false;
+                break;
+            case Command::Kind::CLIP_CONTENT:
+                break;
+            case Command::Kind::DRAW: {
+                const RasterAccess& d = c.draw;
+                if (d.texture && d.texture == d.target->getTexture()) {
+                    // It reads the pixels the draws before it left.
+                    occluders.push_back({k, {}});
+                    break;
+                }
+                const StencilState& st = d.stencil;
+                if (st.mode == StencilState::Mode::WRITE) {
+                    if (!known) break;
+                    const int from = st.ref, to = st.value;
+                    if (depth == 1 && plain && from == 0 && to == 1) {
+                        if (boxArea(c.solid) > boxArea(ones)) ones = c.solid;
+                    } else if (!(depth >= 1 && std::min(from, to) == depth - 1 &&
+                                 std::max(from, to) == depth && (depth > 1 || !plain))) {
+                        known = false;
+                    }
+                    break;
+                }
+                if (boxEmpty(c.solid)) break;
+                if (st.mode == StencilState::Mode::OFF) {
+                    occluders.push_back({k, c.solid});
+                } else if (known && depth == 1 && plain && st.ref == 1) {
+                    const PixelBox box = boxMeet(c.solid, ones);
+                    if (!boxEmpty(box)) occluders.push_back({k, box});
+                }
+                break;
+            }
+        }
     }
 }
 
@@ -1780,6 +2182,99 @@ struct Renderer::LeadingCopy {
         for (int i = 0; i < n; ++i) runs[std::size_t(i)] = all[std::size_t(i)];
     }
 };
+
+void Renderer::Recording::restoreUncovered(const LeadingCopy& copy, Band& b,
+                                           const std::vector<Command>& commands) {
+    const Covered* covered = b.cover.before(copy.cut - 1);
+    Band::Fused& fused = b.fused;
+    fused.shade = nullptr;
+    fused.n = 0;
+    // The shade: a translucent colour drawn plainly over all of the box, after draws (a few)
+    // that touch only boxes of their own.
+    const PixelBox box{b.x0, b.y0, b.x1, b.y1};
+    for (std::size_t k = copy.cut; k < commands.size() && !fused.shade; ++k) {
+        const Command& c = commands[k];
+        if (c.kind != Command::Kind::DRAW) break;
+        const RasterAccess& d = c.draw;
+        // (and none that writes the stencil or reads the screen it draws on)
+        if (d.stencil.mode == StencilState::Mode::WRITE || d.program ||
+            (d.texture && d.texture == b.state.target->getTexture()))
+            break;
+        if (!d.texels && d.constColor && d.stencil.mode == StencilState::Mode::OFF && c.corners == 4 &&
+            d.s.b == 0.0f && d.t.a == 0.0f && boxHolds(rectanglePixels(c.poly), box)) {
+            fused.shade = &c;
+            break;
+        }
+        // (with the pixel of margin the damage boxes take)
+        float lo = c.poly[0].x, hi = lo;
+        for (int i = 1; i < c.corners; ++i) {
+            lo = std::min(lo, c.poly[i].x);
+            hi = std::max(hi, c.poly[i].x);
+        }
+        PixelBox touched = boxMeet(box, {int(std::max(-1e9f, std::floor(lo))) - 1, c.rowLo,
+                                         int(std::min(1e9f, std::ceil(hi))) + 1, c.rowHi});
+        if (boxEmpty(touched)) continue;
+        // Kept apart: a pixel in two boxes would be shaded twice.
+        for (int i = 0; i < fused.n;) {
+            const PixelBox& o = fused.around[i];
+            if (boxEmpty(boxMeet(o, touched))) {
+                ++i;
+                continue;
+            }
+            touched = {std::min(o[0], touched[0]), std::min(o[1], touched[1]), std::max(o[2], touched[2]),
+                       std::max(o[3], touched[3])};
+            fused.around[i] = fused.around[--fused.n];
+            i = 0;
+        }
+        if (fused.n == Band::Fused::kAround) break;
+        fused.around[fused.n++] = touched;
+    }
+    if (!fused.shade) fused.n = 0;
+    if (!covered && !fused.shade) {
+        copy.restore(b);
+        return;
+    }
+    RenderTarget* t = b.state.target;
+    std::vector<uint32_t>& colour = b.scratch.out;
+    if (fused.shade) colour.assign(std::size_t(b.x1 - b.x0), fused.shade->draw.color);
+    std::array<int, 2> runs[Covered::kBoxes + 1];
+    for (int y = b.y0; y < b.y1; ++y) {
+        const std::size_t row = std::size_t(y) * std::size_t(copy.width);
+        const int n = uncoveredRuns(covered, y, b.x0, b.x1, runs);
+        b.occluded += std::size_t(b.x1 - b.x0);
+        for (int i = 0; i < n; ++i) {
+            b.occluded -= std::size_t(runs[i][1] - runs[i][0]);
+            uint32_t* dst = t->pixels() + row;
+            std::memcpy(dst + runs[i][0], copy.pixels.get() + row + runs[i][0],
+                        std::size_t(runs[i][1] - runs[i][0]) * 4);
+            if (!fused.shade) continue;
+            // Shaded at once but where a draw before the shade reaches (the shade is drawn
+            // there when it is replayed).
+            for (int x = runs[i][0]; x < runs[i][1];) {
+                int end = runs[i][1], skip = -1;
+                for (int k = 0; k < fused.n; ++k) {
+                    const PixelBox& o = fused.around[k];
+                    if (y < o[1] || y >= o[3] || o[2] <= x || o[0] >= end) continue;
+                    if (o[0] <= x) {
+                        skip = std::max(skip, o[2]);
+                    } else {
+                        end = o[0];
+                    }
+                }
+                if (skip > x) {
+                    x = std::min(skip, runs[i][1]);
+                    continue;
+                }
+                fused.shade->draw.blend(dst + x, colour.data(), nullptr, end - x);
+                b.pixels += std::size_t(end - x);
+                x = end;
+            }
+        }
+        std::memset(t->stencil() + row + b.x0, 0, std::size_t(b.x1 - b.x0));
+    }
+    b.state = TargetState();
+    b.state.target = t;
+}
 
 namespace {
 int gDefaultThreads = 0;  // 0: not set, the cores at most 8
@@ -1976,24 +2471,35 @@ void Renderer::flushLevel(std::size_t level) {
         }
     }
     if (draw) {
+        if (_occlusionOn)
+            rec.findOccluders(queue.commands);
+        else
+            rec.occluders.clear();
         rec.pool.run(int(bands.size()), [&rec, &bands, &queue, copy](int i) {
             Recording::Band& b = bands[std::size_t(i)];
             b.pixels = 0;
             b.restored = 0;
             b.kept = false;
+            b.occluded = 0;
+            b.fused.shade = nullptr;
             std::size_t from = 0;
-            if (copy && copy->holds(b)) {
-                copy->restore(b);
+            const bool restoring = copy && copy->holds(b);
+            // A band that keeps its box in the copy at the cut draws the leading commands whole.
+            b.cover.prepare({b.x0, b.y0, b.x1, b.y1}, rec.occluders,
+                            copy && !restoring ? copy->cut : SIZE_MAX);
+            if (restoring) {
+                Recording::restoreUncovered(*copy, b, queue.commands);
                 b.restored = std::size_t(b.x1 - b.x0) * std::size_t(b.y1 - b.y0);
                 from = copy->cut;
             }
             for (std::size_t k = from; k < queue.commands.size(); ++k) {
                 if (copy && from == 0 && k == copy->cut) copy->keep(b);
-                rec.replay(b, queue.commands[k]);
+                rec.replay(b, queue.commands[k], b.cover.before(k));
             }
         });
         for (const auto& b : bands) {
             _stats.pixels += b.pixels;
+            _stats.occluded += b.occluded;
             _restoredPixels += int64_t(b.restored);
             if (copy && b.kept) copy->note(b);
         }
@@ -2261,6 +2767,7 @@ void Renderer::submit(RasterAccess& d, const Vec2* poly, int corners) {
     c.kind = Recording::Command::Kind::DRAW;
     c.draw = d;
     c.corners = corners;
+    if (_occlusionOn) drawBoxes(d, poly, corners, _frameNumber, c.solid, c.clear);
     float lo = poly[0].y, hi = poly[0].y;
     for (int i = 0; i < corners; ++i) {
         c.poly[i] = poly[i];

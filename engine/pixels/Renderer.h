@@ -130,7 +130,8 @@ public:
     // Drawing statistics since the last frame started (benchmarks and tests).
     struct Stats {
         unsigned draws = 0;
-        std::size_t pixels = 0;  // pixels considered for blending
+        std::size_t pixels = 0;    // pixels considered for blending
+        std::size_t occluded = 0;  // of those (and of clears), left out as hidden or clear
     };
     const Stats& getStats() const { return _stats; }
     void resetStats() { _stats = Stats(); }
@@ -151,6 +152,13 @@ public:
     void setScaledPictureCache(bool on) { _scaledCacheOn = on; }
     // Pictures of that cache the last frame drew (tests).
     std::size_t getScaledPictureCount() const;
+    // Pixels that a later draw of the frame covers with its own opaque pixels are left out of
+    // the draws (and clears) before it: an opaque picture drawn "over" at full opacity (or a
+    // solid colour), scaled or moved but not turned, unclipped or inside a plain clipping level
+    // where its stencil surely passes; and a picture drawn "over" leaves out its own clear
+    // pixels. The pixels are the same. Off: every draw is drawn whole (tests and benchmarks
+    // compare with it). Set it between frames.
+    void setOcclusion(bool on) { _occlusionOn = on; }
 
     // --- threads ----------------------------------------------------------------------------
     // Threads drawing the screen (the calling one included); 1 draws every call at once on the
@@ -244,6 +252,7 @@ private:
     struct ScaledPicture;  // a large scaled picture sampled once (setScaledPictureCache)
     std::vector<std::unique_ptr<ScaledPicture>> _scaled;
     bool _scaledCacheOn = true;
+    bool _occlusionOn = true;
     unsigned _frameNumber = 0;
     ScaledPicture* scaledPictureFor(const Texture2D* texture, const Rect& rect, const AffineTransform& m,
                                     RenderTarget* target);

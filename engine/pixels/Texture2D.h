@@ -14,6 +14,20 @@ namespace engine {
 
 class Image;
 
+// A box of texels [x0, x1) × [y0, y1) (texel rows downwards); empty when x0 >= x1 or y0 >= y1.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The largest box of texels all of alpha 255 and the largest all transparent (zero), each empty
+// if there is none: drawing skips what an opaque picture hides and where a picture is clear.
+struct TexelBoxes {
+    TexelBox opaque, clear;
+};
+// Found in one pass over the texels (`hasAlpha` false: all opaque, nothing to look at).
+TexelBoxes findTexelBoxes(const uint32_t* texels, int width, int height, bool hasAlpha);
+
 class Texture2D : public Ref {
 public:
     Texture2D();
@@ -52,6 +66,16 @@ public:
     // False when made from a picture without alpha (all texels opaque): drawing may skip blending.
     bool hasAlpha() const { return _hasAlpha; }
     void setHasAlpha(bool hasAlpha) { _hasAlpha = hasAlpha; }
+    // The opaque and clear boxes of the texels, found when they are made from a picture or data;
+    // both empty when unknown (texels changed since, as a render target's are).
+    TexelBoxes getTexelBoxes() const { return _boxesGeneration == _generation ? _boxes : TexelBoxes(); }
+    // The same, but texels left unknown are looked at when asked about in a later frame (the
+    // caller's frame numbers) while they stay the same: a render texture drawn once and shown
+    // from then on gets its boxes, one drawn into every frame costs nothing, and one drawn into
+    // again soon after it was looked at waits longer each time. Game thread only.
+    TexelBoxes texelBoxes(unsigned frame) const;
+    // The boxes of the texels as they are now (found where they were made, e.g. while decoding).
+    void setTexelBoxes(const TexelBoxes& boxes);
 
     // The path (or key) it was loaded from; empty for made-up textures.
     const std::string& getPath() const { return _path; }
@@ -73,6 +97,11 @@ private:
     bool _hasAlpha = true;
     unsigned _generation = 0;
     std::string _path;
+    // The boxes and the version of the texels they are for; the version last asked about.
+    mutable TexelBoxes _boxes;
+    mutable unsigned _boxesGeneration = ~0u, _boxesAsked = ~0u, _boxesAskedFrame = 0;
+    mutable unsigned _boxesFoundFrame = 0, _boxesPatience = 1;  // frames to wait before looking
+    void findBoxes() const;
 };
 
 // Packs straight RGBA into a premultiplied texel, and back.

@@ -77,6 +77,7 @@ struct Decoded {
     std::vector<uint32_t> texels;
     int width = 0, height = 0;
     bool hasAlpha = true;
+    TexelBoxes boxes;  // its opaque and clear texels
     bool ok = false;
 };
 
@@ -99,6 +100,7 @@ void decodeFile(Decoded& d) {
         opaque &= p[3] == 255;
     }
     d.hasAlpha = !opaque;
+    d.boxes = findTexelBoxes(d.texels.data(), d.width, d.height, d.hasAlpha);
     d.ok = true;
 }
 
@@ -197,6 +199,7 @@ void TextureCache::preload(const std::vector<std::string>& paths) {
             delete texture;
             continue;
         }
+        texture->setTexelBoxes(d.boxes);
         texture->setPath(d.key);
         _textures.emplace(d.key, texture);
     }
@@ -246,6 +249,7 @@ Texture2D* TextureCache::adoptPending(const std::string& key) {
         delete texture;
         return nullptr;
     }
+    texture->setTexelBoxes(d.boxes);
     texture->setPath(d.key);
     _textures.emplace(d.key, texture);
     return texture;

@@ -37,13 +37,14 @@ bool samePixels(const RenderTarget* a, const RenderTarget* b) {
     return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
 }
 
-// After every frame the director draws, the same scene drawn whole by a renderer of its own and
-// compared with the director's screen.
+// After every frame the director draws, the same scene drawn whole by a renderer of its own (that
+// leaves no hidden pixels out) and compared with the director's screen.
 class EveryFrameCompared {
 public:
     EveryFrameCompared() {
         _reference.setThreadCount(1);
         _reference.setFullRedraw(true);
+        _reference.setOcclusion(false);
         Director::getInstance()->setAfterFrameHook([this] { compare(); });
     }
     ~EveryFrameCompared() { Director::getInstance()->setAfterFrameHook(nullptr); }
@@ -295,6 +296,7 @@ TEST_F(Redraw, AScreenshotIsTheWholeFrame) {
     RefPtr<Image> shot(harness.screenshot());
     Renderer reference;
     reference.setFullRedraw(true);
+    reference.setOcclusion(false);
     Director::drawFrame(reference, scene.scene, director()->getDesignToFrameTransform(), Size(211, 173));
     RefPtr<Image> want(reference.captureFrame());
     ASSERT_NE(shot.get(), nullptr);
@@ -462,6 +464,7 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
             renderer.setThreadCount(threads);
             reference.setThreadCount(1);
             reference.setFullRedraw(true);
+            reference.setOcclusion(false);
             auto draw = [&](Renderer& r, int frame) {
                 EXPECT_TRUE(r.beginFrame(Size(480, 200)));
                 DrawParams back, p;
@@ -599,6 +602,7 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
             renderer.setThreadCount(threads);
             reference.setThreadCount(1);
             reference.setFullRedraw(true);
+            reference.setOcclusion(false);
             // `fade`: the frame of the fade, held at the last one after it.
             auto draw = [&](Renderer& r, RenderTarget* target, int frame, bool readBack) {
                 const int fade = c.twist != Twist::ADDED_OFF_SCREEN ? std::min(frame, kFading - 1)
@@ -692,6 +696,7 @@ TEST(RedrawShade, ASecondFadeReusesTheFirstCopysBuffer) {
         renderer.setThreadCount(threads);
         reference.setThreadCount(1);
         reference.setFullRedraw(true);
+        reference.setOcclusion(false);
         // Frames 0-7 fade over one screen, 8-11 stand still, 12-19 fade over another.
         auto draw = [&](Renderer& r, int frame) {
             const bool second = frame >= 10;
