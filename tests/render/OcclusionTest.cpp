@@ -194,9 +194,7 @@ TEST(Occlusion, HiddenPixelsAreLeftOutAndThePixelsStayTheSame) {
                                  shadow = RenderTarget::create(120, 100);
             Renderer renderer, reference;
             renderer.setThreadCount(threads);
-            reference.setThreadCount(1);
-            reference.setFullRedraw(true);
-            reference.setOcclusion(false);
+            testkit::makeReference(reference);
             auto draw = [&](Renderer& r, RenderTarget* target, int fade) {
                 DrawParams under, shade, top;
                 under.texture = back;
@@ -329,9 +327,7 @@ TEST(Occlusion, ABoardShrinkingOverAFadingShadeShowsWhatTheCopyKeptUnderIt) {
         SCOPED_TRACE("threads " + std::to_string(threads));
         Renderer renderer, reference;
         renderer.setThreadCount(threads);
-        reference.setThreadCount(1);
-        reference.setFullRedraw(true);
-        reference.setOcclusion(false);
+        testkit::makeReference(reference);
         auto draw = [&](Renderer& r, int frame) {
             DrawParams back, spot, shade;
             back.texture = picture;
@@ -419,9 +415,7 @@ TEST(Occlusion, SeededScenesGiveThePixelsOfARendererThatLeavesNothingOut) {
             SCOPED_TRACE("threads " + std::to_string(threads));
             Renderer renderer, reference;
             renderer.setThreadCount(threads);
-            reference.setThreadCount(1);
-            reference.setFullRedraw(true);
-            reference.setOcclusion(false);
+            testkit::makeReference(reference);
             auto draw = [&](Renderer& r, int frame) {
                 for (std::size_t i = 0; i < draws.size(); ++i) {
                     const Draw& d = draws[i];

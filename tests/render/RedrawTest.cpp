@@ -42,9 +42,7 @@ bool samePixels(const RenderTarget* a, const RenderTarget* b) {
 class EveryFrameCompared {
 public:
     EveryFrameCompared() {
-        _reference.setThreadCount(1);
-        _reference.setFullRedraw(true);
-        _reference.setOcclusion(false);
+        testkit::makeReference(_reference);
         Director::getInstance()->setAfterFrameHook([this] { compare(); });
     }
     ~EveryFrameCompared() { Director::getInstance()->setAfterFrameHook(nullptr); }
@@ -462,9 +460,7 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
             SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
             Renderer renderer, reference;
             renderer.setThreadCount(threads);
-            reference.setThreadCount(1);
-            reference.setFullRedraw(true);
-            reference.setOcclusion(false);
+            testkit::makeReference(reference);
             auto draw = [&](Renderer& r, int frame) {
                 EXPECT_TRUE(r.beginFrame(Size(480, 200)));
                 DrawParams back, p;
@@ -600,9 +596,7 @@ TEST(RedrawShade, AFadingShadeIsDrawnOverACopyOfTheScreenUnderIt) {
             RefPtr<RenderTarget> canvas = RenderTarget::create(24, 20), shadow = RenderTarget::create(24, 20);
             Renderer renderer, reference;
             renderer.setThreadCount(threads);
-            reference.setThreadCount(1);
-            reference.setFullRedraw(true);
-            reference.setOcclusion(false);
+            testkit::makeReference(reference);
             // `fade`: the frame of the fade, held at the last one after it.
             auto draw = [&](Renderer& r, RenderTarget* target, int frame, bool readBack) {
                 const int fade = c.twist != Twist::ADDED_OFF_SCREEN ? std::min(frame, kFading - 1)
@@ -694,9 +688,7 @@ TEST(RedrawShade, ASecondFadeReusesTheFirstCopysBuffer) {
         SCOPED_TRACE("threads " + std::to_string(threads));
         Renderer renderer, reference;
         renderer.setThreadCount(threads);
-        reference.setThreadCount(1);
-        reference.setFullRedraw(true);
-        reference.setOcclusion(false);
+        testkit::makeReference(reference);
         // Frames 0-7 fade over one screen, 8-11 stand still, 12-19 fade over another.
         auto draw = [&](Renderer& r, int frame) {
             const bool second = frame >= 10;

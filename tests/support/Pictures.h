@@ -177,6 +177,14 @@ struct Canvas {
     engine::RefPtr<engine::RenderTarget> target;
 };
 
+// Makes `r` the plain renderer the faster paths are compared with: one thread, every frame drawn
+// whole, nothing left out under opaque draws.
+inline void makeReference(engine::Renderer& r) {
+    r.setThreadCount(1);
+    r.setFullRedraw(true);
+    r.setOcclusion(false);
+}
+
 // The colour a rendering harness shows at the design point (x, y) (one frame pixel = one
 // design point); transparent when there is no picture.
 inline engine::Color4B shownAt(engine::Headless& harness, float x, float y) {
