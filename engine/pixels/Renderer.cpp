@@ -1806,9 +1806,12 @@ bool Renderer::Damage::compare(int width, int height) {
 // above carries its box on downwards, any other starts a box.
 void Renderer::Damage::cover(int width, int height) {
     constexpr int kJoin = 64;
-    // Thousands of changed draws are first widened to a grid of kGrid pixels, so that their boxes
-    // share edges and repeat: the slices stay few and cutting them stays cheap.
-    constexpr std::size_t kMany = 1024;
+    // More than a few dozen changed draws (a burst of particles) are first widened to a grid of
+    // kGrid pixels, so that their boxes share edges and repeat: the slices stay few and cutting
+    // them stays cheap, and every draw is started again on far fewer boxes. Cut exactly, two
+    // hundred overlapping hearts made some four hundred thin slices, and the frame cost more
+    // than drawing the whole screen.
+    constexpr std::size_t kMany = 32;
     constexpr int kGrid = 32;
     if (boxes.size() > kMany) {
         for (auto& b : boxes)

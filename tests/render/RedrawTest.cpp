@@ -347,7 +347,9 @@ TEST_F(Redraw, AGridEffectRedrawsOnlyItsRows) {
     grid->runAction(Liquid::create(0.5f, Size(4, 4), 2, 5.0f));
     for (int i = 0; i < 10; ++i) {
         harness.step();
-        EXPECT_EQ(renderer->getRedrawnRows(), 32);  // the picture's 30 rows and a row of margin each way
+        // The picture's 30 rows and a row of margin each way (rows 44 to 76); its many pieces are
+        // widened to the 32-pixel grid: rows 32 to 96.
+        EXPECT_EQ(renderer->getRedrawnRows(), 64);
     }
     grid->stopAllActions();
     grid->setGrid(nullptr);
@@ -441,19 +443,30 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
     picture->release();
     RefPtr<Texture2D> spark = makeTexture(8, 8, testkit::disc(3, Color4B(250, 220, 40, 255)));
     spark->release();
+    // Each spark's last and new place, with their pixel of margin, is 14 by 12 at most; more
+    // than a few dozen changed places are widened to a grid of 32 pixels (two cells either way
+    // at most).
+    constexpr int kOwn = 14 * 12, kWidened = 64 * 64;
     struct Case {
         const char* name;
         int count;
         std::function<Vec2(int)> at;  // of each spark in the first frame
+        int64_t mostPixels;           // redrawn in a frame
+        int mostRows;
     };
     const Case cases[] = {
         {"a staircase (each one's rows overlap the next one's)", 5,
-         [](int i) { return Vec2(8.0f + 100 * i, 10.0f + 5 * i); }},
-        {"a grid", 16, [](int i) { return Vec2(12.0f + 120 * (i % 4), 12.0f + 45 * (i / 4)); }},
-        {"along one row", 5, [](int i) { return Vec2(5.0f + 100 * i, 70); }},
-        {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 400 * i, i ? 185.0f : 5.0f); }},
-        // (so many that their places are first widened to a coarse grid)
-        {"very many", 1200, [](int i) { return Vec2(2.0f + 5 * (i % 40), 3.0f + 5 * (i / 40)); }},
+         [](int i) { return Vec2(8.0f + 100 * i, 10.0f + 5 * i); }, 5 * kOwn, 5 * 12},
+        {"a grid", 16, [](int i) { return Vec2(12.0f + 120 * (i % 4), 12.0f + 45 * (i / 4)); }, 16 * kOwn,
+         16 * 12},
+        {"along one row", 5, [](int i) { return Vec2(5.0f + 100 * i, 70); }, 5 * kOwn, 5 * 12},
+        {"at the top and the bottom", 2, [](int i) { return Vec2(20.0f + 400 * i, i ? 185.0f : 5.0f); },
+         2 * kOwn, 2 * 12},
+        // (enough to be widened to the grid: a burst over a card)
+        {"a cluster of a few dozen", 36,
+         [](int i) { return Vec2(300.0f + 9 * (i % 6), 100.0f + 7 * (i / 6)); }, 4 * kWidened, 128},
+        {"very many", 1200, [](int i) { return Vec2(2.0f + 5 * (i % 40), 3.0f + 5 * (i / 40)); }, 1200 * kOwn,
+         1200 * 12},
     };
     for (const Case& c : cases) {
         for (int threads : {1, 4}) {
@@ -479,10 +492,9 @@ TEST(RedrawScattered, SmallChangesOverTheScreenRedrawLittleMoreThanTheirPlaces) 
                 EXPECT_TRUE(samePixels(renderer.getScreenTarget(), reference.getScreenTarget()))
                     << "frame " << frame;
                 if (frame == 0) continue;
-                // Each spark's last and new place, with their pixel of margin: 14 by 12 at most.
                 EXPECT_GT(renderer.getRedrawnPixels(), 0) << "frame " << frame;
-                EXPECT_LE(renderer.getRedrawnPixels(), c.count * 14 * 12) << "frame " << frame;
-                EXPECT_LE(renderer.getRedrawnRows(), c.count * 12) << "frame " << frame;
+                EXPECT_LE(renderer.getRedrawnPixels(), c.mostPixels) << "frame " << frame;
+                EXPECT_LE(renderer.getRedrawnRows(), c.mostRows) << "frame " << frame;
             }
         }
     }
