@@ -1,7 +1,7 @@
 // Blend spans: the eight-pixel (AVX2) and four-pixel (SSE2) loops and the plain ones give each
-// pixel of a span what one pixel blended on its own gives (exactly, but for the alpha blend's
-// rounding), for pictures and solid colours, masked by the stencil or not, at every span length
-// and start, over edge and random pixels; and the wide loops the narrow ones' pixels for any.
+// pixel of a span what one pixel blended on its own gives (exactly), for pictures and solid
+// colours, masked by the stencil or not, at every span length and start, over edge and random
+// pixels; and the wide loops the narrow ones' pixels for any.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -83,7 +83,8 @@ uint32_t referencePixel(BlendFunc b, uint32_t s, uint32_t d) {
         if (b == BlendFunc::ALPHA_PREMULTIPLIED) v = sc + div255(dc * (255 - sa));
         if (b == BlendFunc::ADDITIVE) v = dc + div255(sc * sa);
         if (b == BlendFunc{BlendFactor::ONE, BlendFactor::ONE}) v = sc + dc;
-        if (b == BlendFunc::ALPHA_NON_PREMULTIPLIED) v = div255(sc * sa + dc * (255 - sa));
+        // (the two products rounded apart: the same in every place of a span)
+        if (b == BlendFunc::ALPHA_NON_PREMULTIPLIED) v = div255(sc * sa) + div255(dc * (255 - sa));
         out |= std::min(v, 255u) << sh;
     }
     return out;
@@ -209,8 +210,7 @@ const BlendCase kCases[] = {
     {"over, opaque colour", BlendFunc::ALPHA_PREMULTIPLIED, 0xFF3080C0u, 0},
     {"additive, picture", BlendFunc::ADDITIVE, 0, 0},
     {"add, picture", BlendFunc{BlendFactor::ONE, BlendFactor::ONE}, 0, 0},
-    // The four-pixel steps round the two products apart, a lone pixel their sum: one off at most.
-    {"alpha blend, picture", BlendFunc::ALPHA_NON_PREMULTIPLIED, 0, 1},
+    {"alpha blend, picture", BlendFunc::ALPHA_NON_PREMULTIPLIED, 0, 0},
 };
 
 // Each comparison runs with the processor's wide (AVX2) kernels and with the narrower ones.
