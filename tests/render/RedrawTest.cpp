@@ -545,6 +545,10 @@ TEST_F(RedrawGame, TheDemoScenarioDrawsEveryFrameAsAFullRedrawWould) { playCompa
 // texture, saving the photo), on four threads.
 TEST_F(RedrawGame, TheIcecreamScenarioDrawsEveryFrameAsAFullRedrawWould) { playCompared("icecream.txt", 4); }
 
+// The whole cookie recipe (stirring, the dough rolled and cut through a clip, the oven, icing
+// painted with the brush into a render texture, the photo), on four threads.
+TEST_F(RedrawGame, TheCookieScenarioDrawsEveryFrameAsAFullRedrawWould) { playCompared("cookie.txt", 4); }
+
 // A slushy (falling pieces, the blender), on one thread.
 TEST_F(RedrawGame, TheGrapeSlushyScenarioDrawsEveryFrameAsAFullRedrawWould) {
     playCompared("slushy-grape.txt", 1);
