@@ -319,19 +319,13 @@ inline __m128i alphaBlend4(__m128i s, __m128i d) {
 // Four pixels: d = d + s (saturating).
 inline __m128i add4(__m128i s, __m128i d) { return _mm_adds_epu8(s, d); }
 
-// One pixel of alphaBlend4, with its arithmetic: the two products rounded apart, then summed.
-// (Rounding their sum once, as blendPixel does, can give one more in a channel: a pixel would
-// then depend on where its span starts and ends, and a box drawn again would not match.)
+// One pixel of alphaBlend4, with its arithmetic: the two products rounded apart, then summed
+// (no channel can pass 255). Rounding their sum once, as blendPixel does, can give one more in a
+// channel: a pixel would then depend on where its span starts and ends, and a box drawn again
+// would not match.
 inline uint32_t alphaBlendPixel(uint32_t s, uint32_t d) {
-    auto div255Rounded = [](uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
     const uint32_t sa = s >> 24;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        const uint32_t v = div255Rounded(sc * sa) + div255Rounded(dc * (255 - sa));
-        out |= std::min(v, 255u) << shift;
-    }
-    return out;
+    return mulPacked(s, sa) + mulPacked(d, 255 - sa);
 }
 
 // Four mask bytes (not all 0) as 32-bit lanes, all ones where the pixel is blended.

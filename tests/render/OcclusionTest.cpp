@@ -5,7 +5,6 @@
 // and leaves something out exactly when it should.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ using namespace engine;
 using namespace testkit;
 
 namespace {
-
-bool samePixels(const RenderTarget* a, const RenderTarget* b) {
-    if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return false;
-    return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
-}
 
 std::string boxText(const TexelBox& b) {
     return std::to_string(b.x0) + "," + std::to_string(b.y0) + " - " + std::to_string(b.x1) + "," +

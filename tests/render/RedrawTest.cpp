@@ -32,11 +32,6 @@ using namespace testkit;
 
 namespace {
 
-bool samePixels(const RenderTarget* a, const RenderTarget* b) {
-    if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return false;
-    return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
-}
-
 // After every frame the director draws, the same scene drawn whole by a renderer of its own (that
 // leaves no hidden pixels out) and compared with the director's screen.
 class EveryFrameCompared {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -183,6 +184,12 @@ inline void makeReference(engine::Renderer& r) {
     r.setThreadCount(1);
     r.setFullRedraw(true);
     r.setOcclusion(false);
+}
+
+// Whether two targets have the same size and every pixel alike.
+inline bool samePixels(const engine::RenderTarget* a, const engine::RenderTarget* b) {
+    if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight()) return false;
+    return std::memcmp(a->pixels(), b->pixels(), std::size_t(a->getWidth()) * a->getHeight() * 4) == 0;
 }
 
 // The colour a rendering harness shows at the design point (x, y) (one frame pixel = one
